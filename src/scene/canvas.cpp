@@ -1,0 +1,1 @@
+// The canvas is built here.

@@ -1,0 +1,1 @@
+// The section renderer is built here.
