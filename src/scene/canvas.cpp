@@ -1,1 +1,262 @@
-// The canvas is built here.
+#include "scene/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <ostream>
+#include <stdexcept>
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QString>
+
+namespace sections {
+
+namespace {
+
+std::ostream& PrintColor(std::ostream& out, TColor color) {
+  const auto flags = out.flags();
+  out << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << color;
+  out.flags(flags);
+  return out;
+}
+
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// A font size in points, at 96 pixels per inch, as a pixel height rounded to the nearest pixel.
+int PixelSizeOf(int points) {
+  const int magnitude = std::abs(points);
+  return std::max(1, (magnitude * 96 + 36) / 72);
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont result(QString::fromStdString(font.Name));
+  result.setPixelSize(PixelSizeOf(font.Size));
+  return result;
+}
+
+void RequireGuiApplication() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    throw std::logic_error("Canvas text needs a QGuiApplication for its fonts");
+  }
+}
+
+// Smallest integer not below numerator / denominator, for a positive denominator.
+long long CeilDiv(long long numerator, long long denominator) {
+  long long quotient = numerator / denominator;
+  if (numerator % denominator != 0 && numerator > 0) ++quotient;
+  return quotient;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Point& point) {
+  return out << '(' << point.X << ", " << point.Y << ')';
+}
+
+std::ostream& operator<<(std::ostream& out, const TPen& pen) {
+  out << "{Color ";
+  PrintColor(out, pen.Color);
+  return out << ", Width " << pen.Width << ", "
+             << (pen.Style == PenStyle::Solid ? "Solid" : "Clear") << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const TBrush& brush) {
+  out << "{Color ";
+  PrintColor(out, brush.Color);
+  return out << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const TFont& font) {
+  out << "{Size " << font.Size << ", Color ";
+  PrintColor(out, font.Color);
+  return out << ", Name " << font.Name << '}';
+}
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("Canvas size must not be negative");
+  pixels_.assign(Index(0, height), kBackground | kOpaque);
+}
+
+void Canvas::Clear(TColor color) {
+  std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
+}
+
+void Canvas::PenDot(int x, int y) {
+  if (Pen.Width <= 1) {
+    SetPixel(x, y, Pen.Color);
+    return;
+  }
+  const int left = x - (Pen.Width - 1) / 2;
+  const int top = y - (Pen.Width - 1) / 2;
+  for (int row = top; row < top + Pen.Width; ++row) {
+    for (int column = left; column < left + Pen.Width; ++column) SetPixel(column, row, Pen.Color);
+  }
+}
+
+void Canvas::LineTo(int x, int y) {
+  const Point from = penPos_;
+  penPos_ = {x, y};
+  if (Pen.Style == PenStyle::Clear) return;
+
+  const long long dx = static_cast<long long>(x) - from.X;
+  const long long dy = static_cast<long long>(y) - from.Y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long major = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const long long minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+  const int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const long long majorStart = xMajor ? from.X : from.Y;
+  const long long minorStart = xMajor ? from.Y : from.X;
+
+  // Only the steps whose major coordinate can reach the canvas are walked, so a line reaching
+  // far outside costs no more than one across the canvas.
+  const long long margin = std::max(1, Pen.Width);
+  const long long majorLimit = xMajor ? width_ : height_;
+  long long first = 0;
+  long long last = major - 1;  // the end point itself is excluded
+  if (majorStep > 0) {
+    first = std::max(first, -margin - majorStart);
+    last = std::min(last, majorLimit + margin - majorStart);
+  } else {
+    first = std::max(first, majorStart - majorLimit - margin);
+    last = std::min(last, majorStart + margin);
+  }
+  for (long long i = first; i <= last; ++i) {
+    // The minor coordinate of the exact line, rounded; halves round towards the start.
+    const long long offset = (2 * i * minor + major - 1) / (2 * major);
+    const long long a = majorStart + majorStep * i;
+    const long long b = minorStart + minorStep * offset;
+    PenDot(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a));
+  }
+}
+
+void Canvas::Polygon(std::span<const Point> vertices) {
+  if (vertices.size() < 2) return;
+
+  int top = vertices.front().Y;
+  int bottom = top;
+  for (const Point& v : vertices) {
+    top = std::min(top, v.Y);
+    bottom = std::max(bottom, v.Y);
+  }
+  top = std::max(top, 0);
+  bottom = std::min(bottom, height_);
+  std::vector<long long> crossings;
+  crossings.reserve(vertices.size());
+  for (int row = top; row < bottom; ++row) {
+    // Each edge covers the rows from its upper end to just above its lower end; a pixel is
+    // filled when its top-left corner lies inside, so the right and bottom boundaries are not.
+    crossings.clear();
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      Point a = vertices[i];
+      Point b = vertices[(i + 1) % vertices.size()];
+      if (a.Y == b.Y) continue;
+      if (a.Y > b.Y) std::swap(a, b);
+      if (row < a.Y || row >= b.Y) continue;
+      const long long numerator = static_cast<long long>(row - a.Y) * (b.X - a.X);
+      crossings.push_back(a.X + CeilDiv(numerator, b.Y - a.Y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      const long long left = std::max<long long>(crossings[i], 0);
+      const long long right = std::min<long long>(crossings[i + 1], width_);
+      for (long long column = left; column < right; ++column) {
+        pixels_[Index(static_cast<int>(column), row)] = (Brush.Color & kColorMask) | kOpaque;
+      }
+    }
+  }
+
+  if (Pen.Style == PenStyle::Clear) return;
+  const Point saved = penPos_;
+  MoveTo(vertices.front().X, vertices.front().Y);
+  for (std::size_t i = 1; i < vertices.size(); ++i) LineTo(vertices[i].X, vertices[i].Y);
+  LineTo(vertices.front().X, vertices.front().Y);
+  penPos_ = saved;
+}
+
+void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const long long w = static_cast<long long>(x2) - x1;
+  const long long h = static_cast<long long>(y2) - y1;
+  if (w == 0 || h == 0) return;
+
+  // Pixel (i, j) of the box is inside when its centre lies in the inscribed ellipse:
+  // ((2i + 1 - w) / w)^2 + ((2j + 1 - h) / h)^2 <= 1.
+  const auto inside = [w, h](long long i, long long j) {
+    if (i < 0 || j < 0 || i >= w || j >= h) return false;
+    const long long u = 2 * i + 1 - w;
+    const long long v = 2 * j + 1 - h;
+    return static_cast<double>(u * u) * static_cast<double>(h * h) +
+               static_cast<double>(v * v) * static_cast<double>(w * w) <=
+           static_cast<double>(w * w) * static_cast<double>(h * h);
+  };
+  const long long ring = Pen.Style == PenStyle::Clear ? 0 : std::max(1, Pen.Width);
+  const long long firstRow = std::max<long long>(y1, 0);
+  const long long lastRow = std::min<long long>(y2, height_);
+  const long long firstColumn = std::max<long long>(x1, 0);
+  const long long lastColumn = std::min<long long>(x2, width_);
+  for (long long row = firstRow; row < lastRow; ++row) {
+    for (long long column = firstColumn; column < lastColumn; ++column) {
+      const long long i = column - x1;
+      const long long j = row - y1;
+      if (!inside(i, j)) continue;
+      bool outline = false;
+      for (long long k = 1; k <= ring && !outline; ++k) {
+        outline = !inside(i - k, j) || !inside(i + k, j) || !inside(i, j - k) || !inside(i, j + k);
+      }
+      const TColor color = outline ? Pen.Color : Brush.Color;
+      pixels_[Index(static_cast<int>(column), static_cast<int>(row))] =
+          (color & kColorMask) | kOpaque;
+    }
+  }
+}
+
+Point Canvas::TextExtent(const std::string& text) const {
+  RequireGuiApplication();
+  const QFontMetrics metrics(ToQFont(Font));
+  return {metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height()};
+}
+
+void Canvas::TextOut(int x, int y, const std::string& text) {
+  RequireGuiApplication();
+  const QString string = QString::fromUtf8(text);
+  const QFont font = ToQFont(Font);
+  const QFontMetrics metrics(font);
+  const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
+  penPos_ = {x + cell.width(), y};
+  if (pixels_.empty() || cell.isEmpty()) return;
+
+  QImage image = View();
+  QPainter painter(&image);
+  painter.fillRect(cell, ToQColor(Brush.Color));
+  // Glyphs may reach past their advance; clipping keeps every pixel outside the cell unchanged.
+  painter.setClipRect(cell);
+  painter.setFont(font);
+  painter.setPen(ToQColor(Font.Color));
+  painter.drawText(x, y + metrics.ascent(), string);
+}
+
+QImage Canvas::View() {
+  return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_,
+                static_cast<qsizetype>(width_) * 4, QImage::Format_RGBX8888);
+}
+
+QImage Canvas::ToImage() const {
+  if (pixels_.empty()) return QImage(width_, height_, QImage::Format_RGB32);
+  const QImage view(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                    static_cast<qsizetype>(width_) * 4, QImage::Format_RGBX8888);
+  return view.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Canvas::SavePng(const std::string& path) const {
+  return ToImage().save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace sections

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+#include "common/color.h"
+
+namespace sections {
+
+struct Point {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Point& point);
+
+enum class PenStyle {
+  Solid,
+  Clear,  // lines draw nothing; polygons and ellipses are filled without an outline
+};
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;  // pixels; a wider pen stamps a Width x Width square at every pixel of a line
+  PenStyle Style = PenStyle::Solid;
+  friend bool operator==(const TPen&, const TPen&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const TPen& pen);
+
+struct TBrush {
+  TColor Color = clWhite;
+  friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const TBrush& brush);
+
+struct TFont {
+  int Size = 8;  // points at 96 dpi
+  TColor Color = clBlack;
+  std::string Name = "Arial";
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const TFont& font);
+
+// The section window's picture: a pixel buffer with the few drawing operations the program
+// needs. Lines, polygons and ellipses are rasterised here without antialiasing, so every pixel
+// they touch holds exactly the colour drawn; only glyphs of TextOut are blended.
+class Canvas {
+ public:
+  static constexpr TColor kBackground = clGray;
+
+  Canvas(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Contains(int x, int y) const {
+    return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+           static_cast<unsigned>(y) < static_cast<unsigned>(height_);
+  }
+
+  // The colour at (x, y); kBackground outside the canvas.
+  TColor Pixel(int x, int y) const {
+    if (!Contains(x, y)) return kBackground;
+    return pixels_[Index(x, y)] & kColorMask;
+  }
+  // Writes outside the canvas are ignored.
+  void SetPixel(int x, int y, TColor color) {
+    if (Contains(x, y)) pixels_[Index(x, y)] = (color & kColorMask) | kOpaque;
+  }
+
+  void Clear(TColor color = kBackground);
+
+  Point PenPos() const { return penPos_; }
+  void MoveTo(int x, int y) { penPos_ = {x, y}; }
+  // Draws from the pen position up to, not including, (x, y), and moves the pen position there.
+  void LineTo(int x, int y);
+  // Fills the polygon with the brush (even-odd rule, pixels on its right and bottom boundary
+  // excluded), then outlines it with the pen through all vertices back to the first. The pen
+  // position is not used or changed.
+  void Polygon(std::span<const Point> vertices);
+  void Polygon(std::initializer_list<Point> vertices) {
+    Polygon(std::span<const Point>(vertices.begin(), vertices.size()));
+  }
+  // The ellipse inscribed in the pixels x1 .. x2 - 1, y1 .. y2 - 1: outlined with the pen,
+  // filled with the brush.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // UTF-8 text with its top-left corner at (x, y), in the font's colour on an opaque cell of
+  // the brush colour as large as the text's extent. Moves the pen position to the cell's
+  // top-right corner.
+  void TextOut(int x, int y, const std::string& text);
+  // Width and height of the cell TextOut would fill for this text in the current font.
+  Point TextExtent(const std::string& text) const;
+
+  // A copy of the picture as shown on screen or written to a file.
+  QImage ToImage() const;
+  bool SavePng(const std::string& path) const;
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+ private:
+  // Each pixel holds the platform colour with 0xFF in the top byte; in memory (little-endian)
+  // that is R, G, B, X, the layout of QImage::Format_RGBX8888, so QPainter and file export use
+  // the buffer as it is.
+  static constexpr std::uint32_t kColorMask = 0xFFFFFFu;
+  static constexpr std::uint32_t kOpaque = 0xFF000000u;
+  static_assert(std::endian::native == std::endian::little,
+                "the pixel layout matches QImage::Format_RGBX8888 only on little-endian hosts");
+
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+  QImage View();
+  void PenDot(int x, int y);
+
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> pixels_;
+  Point penPos_;
+};
+
+}  // namespace sections
