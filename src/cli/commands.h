@@ -6,7 +6,7 @@
 namespace sections::cli {
 
 // Each subcommand takes the arguments after its name and returns the process exit status:
-// 0 success, 2 usage error, 3 arithmetic fault.
+// 0 success, 1 a file could not be written, 2 usage error, 3 arithmetic fault.
 int RunEval(const std::vector<std::string>& args);
 int RunLayout(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);

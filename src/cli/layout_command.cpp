@@ -1,12 +1,42 @@
 #include <iostream>
+#include <string>
 
 #include "cli/commands.h"
+#include "cli/scale_arguments.h"
+#include "scene/layout.h"
 
 namespace sections::cli {
 
-int RunLayout(const std::vector<std::string>&) {
-  std::cerr << "sections-cli: layout is not available yet\n";
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sections-cli layout N [WIDTH HEIGHT]   (N >= 1, default size 795 x 548)\n";
+
+int UsageError(const std::string& why) {
+  std::cerr << "sections-cli: " << why << "\n" << kUsage;
   return 2;
+}
+
+}  // namespace
+
+int RunLayout(const std::vector<std::string>& args) {
+  if (args.size() != 1 && args.size() != 3) return UsageError("layout takes N or N WIDTH HEIGHT");
+  const std::optional<int> n = ParseInteger(args[0]);
+  if (!n || *n < 1) return UsageError("N must be a whole number of at least 1");
+  ClientSize size{kDesignClientWidth, kDesignClientHeight};
+  if (args.size() == 3) {
+    const std::optional<ClientSize> given = ParseClientSize(args[1], args[2]);
+    if (!given) return UsageError(kSizeRule);
+    size = *given;
+  }
+  if (!CheckDrawable(*n, size)) return 2;
+
+  const Layout l = ComputeLayout(*n, size.Width, size.Height);
+  std::cout << "CountX " << l.CountX << "\nCountY " << l.CountY << "\nCountZ " << l.CountZ
+            << "\nOriginX " << l.OriginX << "\nOriginY " << l.OriginY << "\nPlaneLeft "
+            << l.PlaneLeft << "\nPlaneTop " << l.PlaneTop << "\nPlaneRight " << l.PlaneRight
+            << "\nPlaneBottom " << l.PlaneBottom << "\nUnitPx " << l.UnitPx << "\n";
+  return 0;
 }
 
 }  // namespace sections::cli

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace sections::cli {
+
+// The largest client width or height the commands accept, in pixels.
+inline constexpr int kMaxClientSize = 4096;
+inline constexpr const char* kSizeRule = "width and height must be whole numbers from 1 to 4096";
+
+// The whole text as a decimal integer (optional leading minus), or nothing.
+std::optional<int> ParseInteger(const std::string& text);
+
+// A client size for the layout: both within 1 .. kMaxClientSize, or nothing.
+struct ClientSize {
+  int Width = 0;
+  int Height = 0;
+};
+std::optional<ClientSize> ParseClientSize(const std::string& width, const std::string& height);
+// "WIDTHxHEIGHT".
+std::optional<ClientSize> ParseClientSize(const std::string& text);
+
+// Whether the scale n can be laid out and drawn at this size; if not, writes why to stderr,
+// naming the largest scale the size can draw. n must be at least 1.
+bool CheckDrawable(int n, const ClientSize& size);
+
+}  // namespace sections::cli
