@@ -1,0 +1,60 @@
+#include "app/application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/forms.h"
+#include "app/title_page.h"
+
+namespace sections {
+
+TApplication Application;
+
+TApplication::TApplication() : reporter_(&TApplication::ShowErrorBox) {}
+
+void TApplication::ProcessMessages() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool TApplication::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+    return true;
+  } catch (const std::exception& error) {
+    Report(QString::fromUtf8(error.what()));
+  } catch (...) {
+    Report(QStringLiteral("Unknown error"));
+  }
+  return false;
+}
+
+int TApplication::Run() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  Form1->Show();
+  if (terminated_) return 0;
+  return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  // Leaves the outer loop only: a nested ProcessMessages still returns to its caller.
+  QCoreApplication::exit(0);
+}
+
+TApplication::ErrorReporter TApplication::SetErrorReporter(ErrorReporter reporter) {
+  ErrorReporter previous = std::move(reporter_);
+  reporter_ = std::move(reporter);
+  return previous;
+}
+
+void TApplication::ShowErrorBox(const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
+  box.exec();
+}
+
+void TApplication::Report(const QString& message) const {
+  if (reporter_) reporter_(message);
+}
+
+}  // namespace sections

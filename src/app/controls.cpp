@@ -1,0 +1,172 @@
+#include "app/controls.h"
+
+#include <QKeyEvent>
+#include <QPalette>
+
+#include "app/application.h"
+
+namespace sections {
+
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+QFont ArialFont(int pixelHeight) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixelHeight);
+  return font;
+}
+
+namespace {
+
+constexpr int kDefaultFontHeight = 11;
+
+void SetColors(QWidget& widget, TColor background, TColor text) {
+  QPalette palette = widget.palette();
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+    palette.setColor(role, ToQColor(background));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(role, ToQColor(text));
+  widget.setPalette(palette);
+}
+
+}  // namespace
+
+TForm::TForm(int left, int top, int clientWidth, int clientHeight, Border border)
+    : QWidget(nullptr, border == Border::None
+                           ? Qt::Window | Qt::FramelessWindowHint
+                           : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setAutoFillBackground(true);
+  SetColors(*this, clGray, clBlack);
+  setFont(ArialFont(kDefaultFontHeight));
+  setFixedSize(clientWidth, clientHeight);
+  move(left, top);
+}
+
+void TForm::Show() {
+  show();
+  raise();
+  activateWindow();
+}
+
+TLabel::TLabel(QWidget* parent, int left, int top) : QLabel(parent) {
+  move(left, top);
+  adjustSize();
+}
+
+TLabel::TLabel(QWidget* parent, int left, int top, int fontHeight, TColor color,
+               const QString& caption)
+    : QLabel(parent) {
+  setFont(ArialFont(fontHeight));
+  move(left, top);
+  SetFontColor(color);
+  SetCaption(caption);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+  setText(caption);
+  adjustSize();
+}
+
+void TLabel::SetFontColor(TColor color) {
+  fontColor_ = color;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, ToQColor(color));
+  setPalette(palette);
+}
+
+TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int fontHeight, Frame frame,
+             const QString& text)
+    : QPlainTextEdit(parent) {
+  setGeometry(left, top, width, height);
+  setFont(ArialFont(fontHeight));
+  SetColors(*this, clGray, clWhite);
+  setFrameStyle(frame == Frame::Bordered ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  setTabChangesFocus(true);
+  document()->setDocumentMargin(2);
+  SetText(text);
+}
+
+TEdit::TEdit(QWidget* parent, int left, int top, int width) : QLineEdit(parent) {
+  setGeometry(left, top, width, 41);
+  setFont(ArialFont(29));
+  SetColors(*this, cl3DLight, clWhite);
+  setFrame(true);
+  setMaxLength(32767);
+  setDragEnabled(false);
+  setAcceptDrops(false);
+  // Composed input would bypass the key event.
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+QChar TypedCharacter(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Backspace:
+      return QChar(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QChar(13);
+    case Qt::Key_Escape:
+      return QChar(27);
+    case Qt::Key_Delete:
+      return {};
+    default:
+      break;
+  }
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers & Qt::ControlModifier) {
+    if (event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
+      return QChar(event.key() - Qt::Key_A + 1);
+    return {};
+  }
+  const QString text = event.text();
+  if (text.isEmpty() || !text.at(0).isPrint()) return {};
+  return text.at(0);
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  QChar key = TypedCharacter(*event);
+  if (key.isNull() || !OnKeyPress) {
+    QLineEdit::keyPressEvent(event);
+    return;
+  }
+  const QChar typed = key;
+  const bool handled = Application.Dispatch([&] { OnKeyPress(key); });
+  if (!handled || key.isNull()) {
+    event->accept();
+  } else if (key == typed) {
+    QLineEdit::keyPressEvent(event);
+  } else if (key == QChar(8)) {
+    backspace();
+  } else if (key.isPrint()) {
+    insert(QString(key));
+  }
+}
+
+TBitBtn::TBitBtn(QWidget* parent, int left, int top, int width, int height, int fontHeight,
+                 const QString& caption)
+    : QPushButton(caption, parent) {
+  setGeometry(left, top, width, height);
+  setFont(ArialFont(fontHeight));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::ButtonText, ToQColor(clRed));
+  setPalette(palette);
+  connect(this, &QPushButton::clicked, this, [this] {
+    if (OnClick) Application.Dispatch(OnClick);
+  });
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    click();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
+}  // namespace sections

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "common/color.h"
+
+namespace sections {
+
+// The system's three-dimensional light colour, as the classic desktop scheme has it.
+inline constexpr TColor cl3DLight = 0xC0C0C0;
+
+QColor ToQColor(TColor color);
+
+// Arial at a character height in pixels; fontconfig maps it to Liberation Sans.
+QFont ArialFont(int pixelHeight);
+
+// A top-level window of the program: fixed client size, grey, no title text, no minimise or
+// maximise box. Closing it only hides it and keeps its controls' contents.
+class TForm : public QWidget {
+ public:
+  enum class Border { Single, None };
+  TForm(int left, int top, int clientWidth, int clientHeight, Border border = Border::Single);
+
+  void Show();
+  void Close() { close(); }
+  int ClientWidth() const { return width(); }
+  int ClientHeight() const { return height(); }
+  TColor Color() const { return clGray; }
+};
+
+// A one-line caption that sizes itself to its text.
+class TLabel : public QLabel {
+ public:
+  // A label with the window's default font (hidden store labels use it).
+  TLabel(QWidget* parent, int left, int top);
+  TLabel(QWidget* parent, int left, int top, int fontHeight, TColor color,
+         const QString& caption = {});
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption);
+  void SetFontColor(TColor color);
+  TColor FontColor() const { return fontColor_; }
+
+ private:
+  TColor fontColor_ = clBlack;
+};
+
+// A multi-line text box with word wrap and no scroll bars, in the window's colour.
+class TMemo : public QPlainTextEdit {
+ public:
+  enum class Frame { None, Bordered };
+  TMemo(QWidget* parent, int left, int top, int width, int height, int fontHeight,
+        Frame frame = Frame::None, const QString& text = {});
+
+  QString Text() const { return toPlainText(); }
+  void SetText(const QString& text) { setPlainText(text); }
+};
+
+// A one-line edit box. Every key that carries a character goes to OnKeyPress first, with the
+// character in and out; a null character swallows the key. Keys without a character (Delete,
+// arrows, Home, End) work as usual.
+class TEdit : public QLineEdit {
+ public:
+  TEdit(QWidget* parent, int left, int top, int width);
+
+  QString Text() const { return text(); }
+  void SetText(const QString& text) { setText(text); }
+  void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+  std::function<void(QChar& key)> OnKeyPress;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The character a key carries, as the key event of the desktop delivers it: Backspace 8,
+// Enter 13, Escape 27, Ctrl+letter 1 to 26, else the typed text; null for keys without one.
+QChar TypedCharacter(const QKeyEvent& event);
+
+// A push button with a red caption; OnClick runs through the application's error boundary.
+class TBitBtn : public QPushButton {
+ public:
+  TBitBtn(QWidget* parent, int left, int top, int width, int height, int fontHeight,
+          const QString& caption = {});
+
+  QString Caption() const { return text(); }
+  void SetCaption(const QString& caption) { setText(caption); }
+
+  std::function<void()> OnClick;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace sections

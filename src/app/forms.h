@@ -1,0 +1,27 @@
+#pragma once
+
+namespace sections {
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TForm7;
+
+// The program's seven windows, one instance each, reached from every page.
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TForm3* Form3;
+extern TForm4* Form4;
+extern TForm5* Form5;
+extern TForm6* Form6;
+extern TForm7* Form7;
+
+// Creates the seven windows, hidden, Form1 first and Form7 last.
+void CreateForms();
+// Destroys them, Form7 first. Never call it from inside a handler.
+void DestroyForms();
+
+}  // namespace sections

@@ -1,0 +1,37 @@
+#include "app/summary_page.h"
+
+#include "app/convert.h"
+#include "app/forms.h"
+#include "app/section_window.h"
+#include "app/texts.h"
+
+namespace sections {
+
+TForm6::TForm6()
+    : TForm(-2, -1, 794, 546),
+      Label5(new TLabel(this, 24, 40, 24, clWhite)),
+      Label1(new TLabel(this, 24, 80, 27, clWhite)),
+      Label6(new TLabel(this, 176, 264, 24, clWhite)),
+      Label2(new TLabel(this, 568, 256, 29, clWhite)),
+      Label7(new TLabel(this, 176, 304, 24, clWhite)),
+      Label3(new TLabel(this, 568, 296, 29, clWhite)),
+      Label8(new TLabel(this, 176, 352, 24, clWhite)),
+      Label4(new TLabel(this, 568, 344, 29, clWhite)),
+      Label9(new TLabel(this, 48, 488)),
+      Label10(new TLabel(this, 384, 488)),
+      Label11(new TLabel(this, 696, 497)),
+      BitBtn1(new TBitBtn(this, 288, 440, 169, 33, 27)) {
+  for (TLabel* hidden : {Label9, Label10, Label11}) hidden->hide();
+  BitBtn1->OnClick = [this] { BitBtn1Click(); };
+}
+
+void TForm6::BitBtn1Click() {
+  const int languageCode = StrToInt(Label11->Caption());
+  if (languageCode == 1 || languageCode == 2) Form7->SetCaptions(TextsFor(languageCode));
+  const int n = StrToInt(Label2->Caption());
+  Close();
+  Form7->Show();
+  static_cast<void>(n);
+}
+
+}  // namespace sections

@@ -1,0 +1,119 @@
+#include "app/texts.h"
+
+namespace sections {
+
+const LanguageTexts kRussianTexts = {
+    .Title = u"Сечения поверхности\n           плоскостями\n       ",
+    .ContinueCaption = u"продолжить",
+    .Introduction =
+        u"        Показываются сечения поверхности F(x,y,z)=0 плоскостями, параллельными "
+        u"координатным плоскостям. F(x,y,z) - произвольная элементарная функция, составленная из "
+        u"степенной, показательной, логарифмической, тригонометрических, обратных "
+        u"тригонометрических и постоянных функций конечным числом арифметических операций и "
+        u"операций составления сложной функции. Уравнение может быть записано в любой форме: знак "
+        u"раиенства может стоять в любом месте.        Сечения могут быть через каждую единицу "
+        u"выбранного масштаба или через каждую выбранную долю масштабной единицы. Можно получить "
+        u"сечения, параллельные одной координатной плоскости, затем добавить сечения, параллельные "
+        u"другим координатным плоскостям в любом сочетании.                                  Можно "
+        u"посмотреть образец работы программы (с уравнением 2*z=x^2-y^2), щелкнув <продолжить>",
+    .ScalePrompt =
+        u"Введите масштаб на оси Y - наибольшее натуральное число N>1, изображаемое на "
+        u"этой оси, и нажмите <enter>",
+    .FrequencyPrompt = {u"Введите частоту сечений - натуральное число N<=",
+                        u". Если N - делитель числа ", u", то сечения будут ", u"через каждую ",
+                        u"/N - часть масштабной единицы. Если введете 1, ",
+                        u"то сечения будут через каждую единицу масштаба. После ввода нажмите "
+                        u"<enter>",
+                        u""},
+    .ResolutionPrompt =
+        u"Если вблизи точки сечения в напрвлениях обеих координатных осей имеются другие точки "
+        u"линии сечения, то эта точка сечения может быть не изображена. Это расстояние, "
+        u"препятствующее изображению, уменьшится с увеличением разрешающего коэффициента (это одно "
+        u"из чисел 1,2,4,5,10,20), но при этом программа будет работать намного медленнее. Введите "
+        u"разрешающий коэффициент (начните с 1) и нажмите <enter>",
+    .CorrectAndPress = u"!  Исправьте и нажмите <enter>",
+    .ResolutionRefusal = u"Это не 1,2,4,5,10,20.  Исправьте и нажмите <enter>",
+    .EquationHeading = u"уравнение",
+    .ScaleHeading = u"масштаб",
+    .FrequencyHeading = u"частота сечений",
+    .ResolutionHeading = u"разрешающий коэффициент",
+    .SectionsHeading = u"сечения",
+    .NewHeading = u"новые",
+    .CoefficientCommand = u"коэффициент",
+    .FrequencyCommand = u"частота",
+    .ScaleCommand = u"масштаб",
+    .EquationCommand = u"уравнение",
+    .ExitCommand = u"выход",
+};
+
+const LanguageTexts kEnglishTexts = {
+    .Title = u"Sections of a surface\n            by coordinate planes",
+    .ContinueCaption = u"to continue",
+    .Introduction =
+        u"        The program demonstrates sections of surface F(x,y,z)=0 by planes parallel to "
+        u"the coordinate planes. F(x,y,z) is any elementary function, composed from power, "
+        u"exponential, logarithmic, trigonometric, arctrigonometric functions and constants by "
+        u"means of arithmetical operations and operation of formation of composite functions, wich "
+        u"are finite number times used. The equation may be written in any form: the equal-sign "
+        u"may take any position.                                                                   "
+        u"                                                     Sections may be drawn every other "
+        u"unit of chosen scale or every other chosen part of unit. It is possible to get sections "
+        u"parallel to one coordinate plane and to add sections parallel to other coordinate planes "
+        u"in any combination.                                                                  You "
+        u"can see a sample of functioning of program (with equation 2*z=x^2-y^2), clicking <to "
+        u"continue>",
+    .ScalePrompt =
+        u"Write a scale on the Y - axis - the largest natural number N>1 represented on "
+        u"this axis and press <enter>",
+    .FrequencyPrompt = {u"Write a section frequency - a natural number N<=",
+                        u". If N is a divisor of the number ", u" then ",
+                        u"the sections will be every other ", u"/N - part of scale unit.",
+                        u"If you will write 1, the sections will be every other scale unit.",
+                        u" After writing press <enter>"},
+    .ResolutionPrompt =
+        u"If near the section point in both of coordinate axes directions there are other points "
+        u"of section line, then this section point may be not drawn. This  distance, wich prevents "
+        u"drawing, decreases if you increase the resolution coefficient (it is one of the numbers "
+        u"1,2,4,5,10,20), but in this case the program runs much slower. Write a resolution "
+        u"coefficient (start with 1) and press <enter>",
+    .CorrectAndPress = u"!  Correct and press <enter>",
+    .ResolutionRefusal = u"It is not 1,2,4,5,10,20.  Correct and press <enter>",
+    .EquationHeading = u"equation",
+    .ScaleHeading = u"scale",
+    .FrequencyHeading = u"frequency",
+    .ResolutionHeading = u"resolution coefficient",
+    .SectionsHeading = u"sections",
+    .NewHeading = u"new",
+    .CoefficientCommand = u"coefficient",
+    .FrequencyCommand = u"frequency",
+    .ScaleCommand = u"scale",
+    .EquationCommand = u"equation",
+    .ExitCommand = u"exit",
+};
+
+const LanguageTexts& TextsFor(int languageCode) {
+  return languageCode == 1 ? kRussianTexts : kEnglishTexts;
+}
+
+QString FrequencyPrompt(const LanguageTexts& texts, const QString& m) {
+  const auto& p = texts.FrequencyPrompt;
+  QString prompt;
+  for (QStringView piece :
+       {p[0], QStringView(m), p[1], QStringView(m), p[2], p[3], QStringView(m), p[4], p[5], p[6]})
+    prompt += piece;
+  return prompt;
+}
+
+QString ScaleTooSmallMessage(const LanguageTexts& texts) {
+  return QStringLiteral("N=1") + texts.CorrectAndPress.toString();
+}
+
+QString AboveBoundMessage(const LanguageTexts& texts, const QString& m) {
+  return QStringLiteral("N> ") + m + texts.CorrectAndPress.toString();
+}
+
+QString FrequencyZeroMessage(const LanguageTexts& texts) {
+  return QStringLiteral("N=0") + texts.CorrectAndPress.toString();
+}
+
+}  // namespace sections

@@ -1,0 +1,56 @@
+#include "app/title_page.h"
+
+#include <QCloseEvent>
+
+#include "app/application.h"
+#include "app/convert.h"
+#include "app/forms.h"
+#include "app/frequency_page.h"
+#include "app/intro_page.h"
+#include "app/resolution_page.h"
+#include "app/scale_page.h"
+#include "app/summary_page.h"
+#include "app/texts.h"
+
+namespace sections {
+
+using namespace fixed_texts;
+
+TForm1::TForm1()
+    : TForm(-1, -2, 794, 547),
+      Memo1(new TMemo(this, 88, 96, 201, 25, 16, TMemo::Frame::None, kTextbookRussian.toString())),
+      Memo2(new TMemo(this, 8, 128, 377, 65, 21, TMemo::Frame::Bordered,
+                      kRussianTexts.Title.toString())),
+      Memo3(
+          new TMemo(this, 480, 344, 177, 41, 16, TMemo::Frame::None, kTextbookEnglish.toString())),
+      Memo4(new TMemo(this, 368, 392, 417, 57, 21, TMemo::Frame::Bordered,
+                      kEnglishTexts.Title.toString())),
+      BitBtn1(new TBitBtn(this, 128, 216, 99, 33, 21, kStartRussian.toString())),
+      BitBtn2(new TBitBtn(this, 512, 472, 97, 33, 21, kStartEnglish.toString())) {
+  BitBtn1->OnClick = [this] { BitBtn1Click(); };
+  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+}
+
+void TForm1::BitBtn1Click() {
+  StartWizard(1);
+}
+void TForm1::BitBtn2Click() {
+  StartWizard(2);
+}
+
+void TForm1::StartWizard(int languageCode) {
+  const QString code = IntToStr(languageCode);
+  for (TLabel* copy : {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
+    copy->SetCaption(code);
+  const LanguageTexts& texts = TextsFor(languageCode);
+  Form2->Memo1->SetText(texts.Introduction.toString());
+  Form2->BitBtn1->SetCaption(texts.ContinueCaption.toString());
+  Form2->Show();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  TForm::closeEvent(event);
+  Application.Terminate();
+}
+
+}  // namespace sections

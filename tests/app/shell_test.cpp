@@ -1,0 +1,82 @@
+#include <QTimer>
+
+#include "app/texts.h"
+#include "app_fixture.h"
+
+namespace sections {
+namespace {
+
+using ShellTest = AppTest;
+
+TEST_F(ShellTest, StartsWithOnlyTheTitleWindowAndEndsWhenItCloses) {
+  const QWidgetList windows{Form1, Form2, Form3, Form4, Form5, Form6, Form7};
+  for (QWidget* window : windows) EXPECT_FALSE(window->isVisible());
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    for (QWidget* window : windows) EXPECT_EQ(window->isVisible(), window == Form1);
+    Click(Form1->BitBtn2);
+    Click(Form2->BitBtn1);
+    Form1->Close();  // with the scale page shown
+  });
+  EXPECT_EQ(Application.Run(), 0);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(Application.Terminated());
+}
+
+TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
+  const struct {
+    TForm* form;
+    int left, top, width, height;
+  } rows[] = {
+      {Form1, -1, -2, 794, 547}, {Form2, 0, 0, 795, 547},  {Form3, -3, -9, 796, 554},
+      {Form4, -2, 0, 797, 546},  {Form5, -2, 0, 795, 546}, {Form6, -2, -1, 794, 546},
+      {Form7, 0, 0, 795, 548},
+  };
+  for (const auto& row : rows) {
+    const char* name = row.form->metaObject()->className();
+    EXPECT_EQ(row.form->pos(), QPoint(row.left, row.top)) << name;
+    EXPECT_EQ(row.form->ClientWidth(), row.width) << name;
+    EXPECT_EQ(row.form->ClientHeight(), row.height) << name;
+    EXPECT_EQ(row.form->minimumSize(), row.form->maximumSize()) << name;
+    EXPECT_FALSE(row.form->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << name;
+    EXPECT_EQ(row.form->windowTitle(), u"") << name;
+    EXPECT_EQ(row.form->palette().color(QPalette::Window), QColor(128, 128, 128)) << name;
+  }
+  EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(ShellTest, TitlePageShowsBothTitlesAndTextbookLines) {
+  EXPECT_EQ(Form1->Memo1->Text(), u"Компьютерный учебник");
+  EXPECT_EQ(Form1->Memo3->Text(), u"     The computer \neducational text-book      \n  \n ");
+  const QStringList russian = Form1->Memo2->Text().split(u'\n');
+  ASSERT_EQ(russian.size(), 3);
+  EXPECT_TRUE(russian[1].startsWith(QString(11, u' ')) && russian[1].at(11) != u' ');
+  EXPECT_EQ(russian[2], QString(7, u' '));
+  const QStringList english = Form1->Memo4->Text().split(u'\n');
+  ASSERT_EQ(english.size(), 2);
+  EXPECT_TRUE(english[1].startsWith(QString(12, u' ')) && english[1].at(12) != u' ');
+}
+
+TEST_F(ShellTest, ClosingAPageHidesItKeepsItsContentsAndTheWizardStartsAgain) {
+  Form1->Show();
+  StartWizard(1);
+  Type(Form3->Edit1, u"12"_s);
+  Form3->Close();
+  EXPECT_FALSE(Form3->isVisible());
+  EXPECT_FALSE(Application.Terminated());
+  Click(Form1->BitBtn2);  // the other language this time
+  for (const TLabel* copy :
+       {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
+    EXPECT_EQ(copy->Caption(), u"2");
+  EXPECT_EQ(Form2->Memo1->Text().size(), 963);
+  EXPECT_EQ(Form2->BitBtn1->Caption(), u"to continue");
+  Click(Form2->BitBtn1);
+  EXPECT_EQ(Form3->Edit1->Text(), u"12");
+  EXPECT_TRUE(Form3->Memo1->Text().startsWith(u"Write a scale"));
+}
+
+}  // namespace
+}  // namespace sections

@@ -1,0 +1,23 @@
+// A QApplication must exist before any window; this main replaces gtest_main.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+namespace {
+QtMessageHandler qtHandler = nullptr;
+
+// The offscreen platform warns on every raise(); the windows raise whenever they are shown.
+void DropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text == QLatin1String("This plugin does not support raise()")) return;
+  qtHandler(type, context, text);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  qtHandler = qInstallMessageHandler(DropRaiseWarnings);
+  // Test discovery runs this program outside ctest's environment too.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,214 @@
+#include "app/texts.h"
+#include "app_fixture.h"
+
+namespace sections {
+namespace {
+
+// What each language must show; written out here, apart from the program's own table.
+struct Language {
+  const char* name;
+  int code;
+  int introLength;
+  QString continueCaption;
+  QString scalePromptStart;
+  QString frequencyPromptStart;
+  QString correct;  // the end of every refusal
+  QString resolutionRefusal;
+  QStringList summaryHeadings;  // Label5 to Label8, BitBtn1
+  QStringList sectionCaptions;  // Label4, Label5, BitBtn1 to BitBtn8
+};
+
+void PrintTo(const Language& language, std::ostream* out) {
+  *out << language.name;
+}
+
+const Language kLanguages[] = {
+    {"Russian",
+     1,
+     842,
+     u"продолжить"_s,
+     u"Введите масштаб на оси Y - наибольшее натуральное число N>1"_s,
+     u"Введите частоту сечений - натуральное число N<=67. Если N - делитель числа 67, то "
+     u"сечения будут через каждую 67/N - часть масштабной единицы."_s,
+     u"!  Исправьте и нажмите <enter>"_s,
+     u"Это не 1,2,4,5,10,20.  Исправьте и нажмите <enter>"_s,
+     {u"уравнение"_s, u"масштаб"_s, u"частота сечений"_s, u"разрешающий коэффициент"_s,
+      u"продолжить"_s},
+     {u"сечения"_s, u"новые"_s, u"x=h"_s, u"y=h"_s, u"z=h"_s, u"коэффициент"_s, u"частота"_s,
+      u"масштаб"_s, u"уравнение"_s, u"выход"_s}},
+    {"English",
+     2,
+     963,
+     u"to continue"_s,
+     u"Write a scale on the Y - axis - the largest natural number N>1"_s,
+     u"Write a section frequency - a natural number N<=67. If N is a divisor of the number 67 "
+     u"then the sections will be every other 67/N - part of scale unit.If you will write 1"_s,
+     u"!  Correct and press <enter>"_s,
+     u"It is not 1,2,4,5,10,20.  Correct and press <enter>"_s,
+     {u"equation"_s, u"scale"_s, u"frequency"_s, u"resolution coefficient"_s, u"to continue"_s},
+     {u"sections"_s, u"new"_s, u"x=h"_s, u"y=h"_s, u"z=h"_s, u"coefficient"_s, u"frequency"_s,
+      u"scale"_s, u"equation"_s, u"exit"_s}},
+};
+
+class WizardTest : public AppTest, public ::testing::WithParamInterface<Language> {};
+
+// Only the given window of the six pages is shown (the title window always is).
+void ExpectOnlyShown(QWidget* page) {
+  for (QWidget* form : std::initializer_list<QWidget*>{Form2, Form3, Form4, Form5, Form6, Form7})
+    EXPECT_EQ(form->isVisible(), form == page) << form->metaObject()->className();
+  EXPECT_TRUE(Form1->isVisible());
+}
+
+TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
+  const Language& language = GetParam();
+  const QString code = QString::number(language.code);
+  Form1->Show();
+
+  Click(language.code == 1 ? Form1->BitBtn1 : Form1->BitBtn2);
+  ExpectOnlyShown(Form2);
+  for (const TLabel* copy :
+       {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
+    EXPECT_EQ(copy->Caption(), code);
+  EXPECT_EQ(Form2->Memo1->Text().size(), language.introLength);
+  EXPECT_TRUE(Form2->Memo1->Text().startsWith(QString(8, u' ')));
+  EXPECT_EQ(Form2->BitBtn1->Caption(), language.continueCaption);
+
+  Click(Form2->BitBtn1);
+  ExpectOnlyShown(Form3);
+  EXPECT_TRUE(Form3->Memo1->Text().startsWith(language.scalePromptStart));
+  EXPECT_TRUE(Form3->Memo1->Text().endsWith(u"<enter>"));
+  EXPECT_EQ(Form6->Label1->Caption(), u"2*z=x^2-y^2");
+  EXPECT_EQ(Form7->Label3->Caption(), u"2*z=x^2-y^2");
+  EXPECT_EQ(Form6->Label9->Caption(), u"2*z-x^2+y^2");
+  EXPECT_EQ(Form3->focusWidget(), Form3->Edit1);
+
+  // Scale page. An empty box: an error report and nothing else.
+  Enter(Form3->Edit1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], u"'' is not a valid integer value");
+  EXPECT_EQ(Form3->Label2->Caption(), u"");
+  for (const char* small : {"1", "0"}) {
+    Form3->Label2->SetCaption({});
+    Form3->Edit1->SetText(QString::fromLatin1(small));  // 0 cannot be typed into an empty box
+    Enter(Form3->Edit1);
+    EXPECT_EQ(Form3->Label2->Caption(), u"N=1"_s + language.correct) << small;
+  }
+  Submit(Form3->Edit1, u"135"_s);
+  EXPECT_EQ(Form3->Label2->Caption(), u"N> 134"_s + language.correct);
+  EXPECT_EQ(Form6->Label2->Caption(), u"");
+  ExpectOnlyShown(Form3);
+  Submit(Form3->Edit1, u"2"_s);
+  ExpectOnlyShown(Form4);
+  EXPECT_EQ(Form6->Label2->Caption(), u"2");
+  EXPECT_EQ(Form4->Label2->Caption(), u"67");
+  EXPECT_TRUE(Form4->Memo1->Text().startsWith(language.frequencyPromptStart));
+  EXPECT_TRUE(Form4->Memo1->Text().endsWith(u"<enter>"));
+  EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
+  EXPECT_FALSE(Form4->windowFlags() & Qt::WindowTitleHint);
+
+  // Frequency page.
+  Enter(Form4->Edit1);
+  EXPECT_EQ(errors.size(), 2u);
+  Submit(Form4->Edit1, u"68"_s);
+  EXPECT_EQ(Form4->Label1->Caption(), u"N> 67"_s + language.correct);
+  EXPECT_EQ(Form6->Label10->Caption(), u"68");
+  EXPECT_EQ(Form6->Label3->Caption(), u"");
+  Submit(Form4->Edit1, u""_s);
+  EXPECT_EQ(errors.size(), 3u);
+  Type(Form4->Edit1, u"10"_s);  // then the 1 deleted
+  Form4->Edit1->home(false);
+  QTest::keyClick(Form4->Edit1, Qt::Key_Delete);
+  EXPECT_EQ(Form4->Edit1->Text(), u"0");
+  Enter(Form4->Edit1);
+  EXPECT_EQ(Form4->Label1->Caption(), u"N=0"_s + language.correct);
+  EXPECT_EQ(Form6->Label10->Caption(), u"0");
+  EXPECT_EQ(Form6->Label3->Caption(), u"");
+  ExpectOnlyShown(Form4);
+  Submit(Form4->Edit1, u"67"_s);
+  ExpectOnlyShown(Form5);
+  EXPECT_EQ(Form6->Label3->Caption(), u"67");
+  EXPECT_EQ(Form6->Label10->Caption(), u"67");
+  EXPECT_EQ(Form4->Label1->Caption(), u"N=0"_s + language.correct) << "messages stay";
+  EXPECT_EQ(Form5->Memo1->Text().size(), language.code == 1 ? 396 : 390);
+  EXPECT_EQ(Form5->focusWidget(), Form5->Edit1);
+
+  // Resolution page.
+  Enter(Form5->Edit1);
+  EXPECT_EQ(errors.size(), 4u);
+  Submit(Form5->Edit1, u"3"_s);
+  EXPECT_EQ(Form5->Label1->Caption(), language.resolutionRefusal);
+  EXPECT_EQ(Form6->Label4->Caption(), u"");
+  ExpectOnlyShown(Form5);
+  Submit(Form5->Edit1, u""_s);
+  Type(Form5->Edit1, u"10"_s);
+  Form5->Edit1->home(false);
+  QTest::keyClick(Form5->Edit1, Qt::Key_0);
+  Enter(Form5->Edit1);
+  ExpectOnlyShown(Form6);
+  EXPECT_EQ(Form6->Label4->Caption(), u"010");
+  const QStringList headings{Form6->Label5->Caption(), Form6->Label6->Caption(),
+                             Form6->Label7->Caption(), Form6->Label8->Caption(),
+                             Form6->BitBtn1->Caption()};
+  EXPECT_EQ(headings, language.summaryHeadings);
+  EXPECT_EQ(Form6->Label2->Caption(), u"2");
+  EXPECT_EQ(Form6->Label3->Caption(), u"67");
+
+  // Hand-over.
+  Click(Form6->BitBtn1);
+  ExpectOnlyShown(Form7);
+  const QStringList captions{Form7->Label4->Caption(),  Form7->Label5->Caption(),
+                             Form7->BitBtn1->Caption(), Form7->BitBtn2->Caption(),
+                             Form7->BitBtn3->Caption(), Form7->BitBtn4->Caption(),
+                             Form7->BitBtn5->Caption(), Form7->BitBtn6->Caption(),
+                             Form7->BitBtn7->Caption(), Form7->BitBtn8->Caption()};
+  EXPECT_EQ(captions, language.sectionCaptions);
+  EXPECT_EQ(errors.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, WizardTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using EntryPageTest = AppTest;
+
+TEST_F(EntryPageTest, ScaleIsStoredAsTypedAndReadAsItsValue) {
+  StartWizard(2);
+  Type(Form3->Edit1, u"5"_s);
+  Form3->Edit1->home(false);
+  Type(Form3->Edit1, u"0"_s);
+  Enter(Form3->Edit1);
+  EXPECT_EQ(Form6->Label2->Caption(), u"05");
+  EXPECT_EQ(Form4->Label2->Caption(), u"26");
+}
+
+TEST_F(EntryPageTest, UnconvertibleTextsAreReportedAndThePageStays) {
+  StartWizard(1);
+  for (const char* text : {"2147483648", "1 2"}) {
+    Form3->Edit1->SetText(QString::fromLatin1(text));  // as pasted through the menu
+    Enter(Form3->Edit1);
+    EXPECT_EQ(errors.back(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+  }
+  EXPECT_EQ(errors.size(), 2u);
+  ExpectOnlyShown(Form3);
+  EXPECT_EQ(Form3->Label2->Caption(), u"");
+}
+
+TEST_F(EntryPageTest, EveryAcceptedCoefficientLeadsToTheSummary) {
+  for (const char* coefficient : {"1", "2", "4", "5", "10", "20"}) {
+    WalkToSummary(2, u"5"_s, u"2"_s, QString::fromLatin1(coefficient));
+    EXPECT_TRUE(Form6->isVisible()) << coefficient;
+    EXPECT_EQ(Form6->Label4->Caption(), QString::fromLatin1(coefficient));
+    Form6->Close();
+  }
+}
+
+TEST(MaxFrequencyTest, IsTheLayoutsUnitLength) {
+  const struct {
+    int n, maxFrequency;
+  } rows[] = {{2, 67}, {3, 44}, {4, 33},  {5, 26},  {6, 22},  {10, 13},
+              {20, 6}, {50, 2}, {100, 1}, {134, 1}, {135, 0}, {2147483647, 0}};
+  for (const auto& row : rows) EXPECT_EQ(MaxFrequency(row.n, 795, 548), row.maxFrequency) << row.n;
+  EXPECT_EQ(LargestScale(795, 548), 134);
+}
+
+}  // namespace
+}  // namespace sections
