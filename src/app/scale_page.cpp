@@ -1,7 +1,5 @@
 #include "app/scale_page.h"
 
-#include <cstdint>
-
 #include "app/convert.h"
 #include "app/forms.h"
 #include "app/frequency_page.h"
@@ -9,24 +7,9 @@
 #include "app/section_window.h"
 #include "app/summary_page.h"
 #include "app/texts.h"
+#include "scene/layout.h"
 
 namespace sections {
-
-namespace {
-// The columns left for the Y axis, (w - 90) - (h - 50) div 3.
-int AxisColumns(int clientWidth, int clientHeight) {
-  return (clientWidth - 90) - (clientHeight - 50) / 3;
-}
-}  // namespace
-
-int MaxFrequency(int n, int clientWidth, int clientHeight) {
-  // 4 n overflows 32 bits for large n.
-  return static_cast<int>(AxisColumns(clientWidth, clientHeight) / (std::int64_t{4} * n));
-}
-
-int LargestScale(int clientWidth, int clientHeight) {
-  return AxisColumns(clientWidth, clientHeight) / 4;
-}
 
 TForm3::TForm3()
     : TForm(-3, -9, 796, 554),
@@ -52,12 +35,14 @@ void TForm3::Edit1Enter(int languageCode) {
   const int width = Form7->ClientWidth();
   const int height = Form7->ClientHeight();
   // A scale without a whole pixel per unit cannot be drawn and admits no frequency.
-  if (n > LargestScale(width, height)) {
-    Label2->SetCaption(AboveBoundMessage(texts, IntToStr(LargestScale(width, height))));
+  const int largest = LargestDrawableScale(width, height);
+  if (n > largest) {
+    Label2->SetCaption(AboveBoundMessage(texts, IntToStr(largest)));
     return;
   }
   Form6->Label2->SetCaption(Edit1->Text());
-  Form4->Label2->SetCaption(IntToStr(MaxFrequency(n, width, height)));
+  // MaxFrequency is the layout's unit length, so the sweep step is at least one pixel.
+  Form4->Label2->SetCaption(IntToStr(UnitPxFor(n, width, height)));
   Form4->Memo1->SetText(FrequencyPrompt(texts, Form4->Label2->Caption()));
   Close();
   Form4->Show();

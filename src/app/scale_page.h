@@ -4,13 +4,6 @@
 
 namespace sections {
 
-// The largest section frequency for scale n in a section window of the given client size:
-// the unit length of the layout, ((w - 90) - (h - 50) div 3) div (4 n); 0 when n is too large.
-int MaxFrequency(int n, int clientWidth, int clientHeight);
-
-// The largest scale whose MaxFrequency is at least 1 (134 at 795 x 548).
-int LargestScale(int clientWidth, int clientHeight);
-
 // The scale page: takes N.
 class TForm3 : public TForm {
  public:

@@ -1,5 +1,8 @@
 #include "app/section_window.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include "app/texts.h"
 
 namespace sections {
@@ -18,7 +21,16 @@ TForm7::TForm7()
       BitBtn5(new TBitBtn(this, 712, 280, 83, 25, 13)),
       BitBtn6(new TBitBtn(this, 712, 312, 81, 25, 13)),
       BitBtn7(new TBitBtn(this, 712, 344, 81, 25, 13)),
-      BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)) {}
+      BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
+      Canvas(ClientWidth(), ClientHeight()) {
+  // The canvas covers the whole client area; the controls lie on it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TForm7::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), Canvas.ToImage(), event->rect());
+}
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
   Label4->SetCaption(texts.SectionsHeading.toString());

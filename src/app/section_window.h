@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls.h"
+#include "scene/canvas.h"
 
 namespace sections {
 
@@ -26,8 +27,15 @@ class TForm7 : public TForm {
   TBitBtn* const BitBtn7;
   TBitBtn* const BitBtn8;
 
+  // The picture, shown by paintEvent; drawing on it needs an update() to reach the screen.
+  // Covering, hiding and showing the window lose nothing of it.
+  sections::Canvas Canvas;
+
   // The captions of the headings and the eight commands, in the order of the controls.
   void SetCaptions(const LanguageTexts& texts);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace sections

@@ -4,6 +4,8 @@
 #include "app/forms.h"
 #include "app/section_window.h"
 #include "app/texts.h"
+#include "scene/box.h"
+#include "scene/layout.h"
 
 namespace sections {
 
@@ -31,7 +33,11 @@ void TForm6::BitBtn1Click() {
   const int n = StrToInt(Label2->Caption());
   Close();
   Form7->Show();
-  static_cast<void>(n);
+  // The section window is shown, so its client size is the one the layout reads. These values
+  // are the handler's own; the sweeps keep theirs.
+  const Layout layout = ComputeLayout(n, Form7->ClientWidth(), Form7->ClientHeight());
+  DrawBox(Form7->Canvas, layout);
+  Form7->update();
 }
 
 }  // namespace sections

@@ -1,5 +1,7 @@
 #include "app/texts.h"
 #include "app_fixture.h"
+#include "scene/box.h"
+#include "scene/layout.h"
 
 namespace sections {
 namespace {
@@ -162,6 +164,13 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
                              Form7->BitBtn5->Caption(), Form7->BitBtn6->Caption(),
                              Form7->BitBtn7->Caption(), Form7->BitBtn8->Caption()};
   EXPECT_EQ(captions, language.sectionCaptions);
+  Canvas box(795, 548);
+  DrawBox(box, ComputeLayout(2, 795, 548));
+  EXPECT_EQ(Form7->Canvas.ToImage(), box.ToImage());
+  // What the window shows is its canvas, away from the controls.
+  const QImage shown = Form7->grab().toImage();
+  for (const QPoint& at : {QPoint(370, 201), QPoint(200, 150), QPoint(5, 5)})
+    EXPECT_EQ(shown.pixelColor(at), box.ToImage().pixelColor(at)) << at.x() << "," << at.y();
   EXPECT_EQ(errors.size(), 5u);
 }
 
@@ -178,6 +187,16 @@ TEST_F(EntryPageTest, ScaleIsStoredAsTypedAndReadAsItsValue) {
   Enter(Form3->Edit1);
   EXPECT_EQ(Form6->Label2->Caption(), u"05");
   EXPECT_EQ(Form4->Label2->Caption(), u"26");
+}
+
+TEST_F(EntryPageTest, ScalesTooLargeToDrawAreRefused) {
+  StartWizard(2);
+  for (const char* n : {"135", "2147483647"}) {
+    Submit(Form3->Edit1, QString::fromLatin1(n));
+    EXPECT_EQ(Form3->Label2->Caption(), u"N> 134!  Correct and press <enter>"_s) << n;
+  }
+  Submit(Form3->Edit1, u"134"_s);
+  EXPECT_EQ(Form4->Label2->Caption(), u"1");
 }
 
 TEST_F(EntryPageTest, UnconvertibleTextsAreReportedAndThePageStays) {
@@ -199,15 +218,6 @@ TEST_F(EntryPageTest, EveryAcceptedCoefficientLeadsToTheSummary) {
     EXPECT_EQ(Form6->Label4->Caption(), QString::fromLatin1(coefficient));
     Form6->Close();
   }
-}
-
-TEST(MaxFrequencyTest, IsTheLayoutsUnitLength) {
-  const struct {
-    int n, maxFrequency;
-  } rows[] = {{2, 67}, {3, 44}, {4, 33},  {5, 26},  {6, 22},  {10, 13},
-              {20, 6}, {50, 2}, {100, 1}, {134, 1}, {135, 0}, {2147483647, 0}};
-  for (const auto& row : rows) EXPECT_EQ(MaxFrequency(row.n, 795, 548), row.maxFrequency) << row.n;
-  EXPECT_EQ(LargestScale(795, 548), 134);
 }
 
 }  // namespace
