@@ -1,0 +1,47 @@
+#include "sections/frames.h"
+
+#include <ostream>
+
+namespace sections {
+
+SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
+                                  TColor color) {
+  const double level = static_cast<double>(offset) / state.Layout.UnitPx;
+  return {axis, offset, level, color, state, canvas};
+}
+
+std::ostream& operator<<(std::ostream& out, const PixelPos& pixel) {
+  return out << '(' << pixel.Column << ", " << pixel.Row << ')';
+}
+
+std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
+  return out << '(' << point.X << ", " << point.Y << ", " << point.Z << ')';
+}
+
+int SignAt(const SectionContext& context, int a, int b) {
+  const SpacePoint p = SpaceOf(context, a, b);
+  SectionState& state = context.State;
+  ++state.Counters.Samples;
+  EvaluateExpr(state.SurfaceExpr, state.SampleResult, p.X, p.Y, p.Z);
+  if (state.SampleResult.Undefined) return 0;
+  return state.SampleResult.Value > 0 ? 1 : -1;
+}
+
+void SetPlaneBounds(const SectionContext& context) {
+  Layout& layout = context.State.Layout;
+  const int reach = layout.CountX * layout.UnitPx;
+  switch (context.Axis) {
+    case Axis::X:
+      break;
+    case Axis::Y:
+      layout.PlaneLeft = layout.OriginX - reach;
+      layout.PlaneRight = layout.OriginX + reach;
+      break;
+    case Axis::Z:
+      layout.PlaneTop = layout.OriginY - reach;
+      layout.PlaneBottom = layout.OriginY + reach;
+      break;
+  }
+}
+
+}  // namespace sections

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "scene/canvas.h"
+#include "sections/section_state.h"
+
+namespace sections {
+
+// The section being drawn, filled once by DrawSection and read by the sampler, the scan and the
+// tracer. A grid point (a, b) of the section's plane stands for one point of space and one
+// canvas pixel through the frame of Axis:
+//
+//   Axis  a  b   x                  y                  z                  column          row
+//   X     y  z   h                  (a - OX) / (2u)    (OY - b) / (2u)    a - o           b + o
+//   Y     x  z   (a - OX) / u       h                  (OY - b) / (2u)    2o + 2OX - a    a + b -
+//   OX Z     y  x   (OY - b) / u       (a - OX) / (2u)    h                  a + b - OY      2OY -
+//   b - 2o
+//
+// with o = Offset, h = Level, u = UnitPx, OX = OriginX, OY = OriginY. Within one section the map
+// to pixels is one-to-one.
+//
+// State holds what sampling needs besides the four section fields (the layout values,
+// SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints.
+struct SectionContext {
+  sections::Axis Axis;
+  int Offset;    // pixels, h * UnitPx
+  double Level;  // h = Offset / UnitPx
+  TColor Color;  // what the tracer paints and what marks a pixel as already drawn
+  SectionState& State;
+  Canvas& Target;
+};
+
+// The context of a section of that axis at offset pixels, with Level taken from the current
+// UnitPx.
+SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
+                                  TColor color);
+
+struct PixelPos {
+  int Column = 0;
+  int Row = 0;
+  friend bool operator==(const PixelPos&, const PixelPos&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const PixelPos& pixel);
+
+struct SpacePoint {
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+  friend bool operator==(const SpacePoint&, const SpacePoint&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const SpacePoint& point);
+
+// The point of space that grid point (a, b) stands for; each quotient is formed in floating
+// point from its integer numerator and denominator.
+inline SpacePoint SpaceOf(const SectionContext& context, int a, int b) {
+  const Layout& layout = context.State.Layout;
+  const double unit = layout.UnitPx;
+  const double twoUnits = 2 * layout.UnitPx;
+  switch (context.Axis) {
+    case Axis::X:
+      return {context.Level, (a - layout.OriginX) / twoUnits, (layout.OriginY - b) / twoUnits};
+    case Axis::Y:
+      return {(a - layout.OriginX) / unit, context.Level, (layout.OriginY - b) / twoUnits};
+    case Axis::Z:
+      break;
+  }
+  return {(layout.OriginY - b) / unit, (a - layout.OriginX) / twoUnits, context.Level};
+}
+
+// The canvas pixel of grid point (a, b).
+inline PixelPos PixelOf(const SectionContext& context, int a, int b) {
+  const Layout& layout = context.State.Layout;
+  const int o = context.Offset;
+  switch (context.Axis) {
+    case Axis::X:
+      return {a - o, b + o};
+    case Axis::Y:
+      return {2 * o + 2 * layout.OriginX - a, a + b - layout.OriginX};
+    case Axis::Z:
+      break;
+  }
+  return {a + b - layout.OriginY, 2 * layout.OriginY - b - 2 * o};
+}
+
+// The sign class of F at grid point (a, b): +1 where F > 0, -1 where F <= 0 (an exact zero is
+// -1), 0 where F is undefined. Evaluates SurfaceExpr into SampleResult; an ArithmeticError of the
+// evaluator passes through. This is the only place where the renderer evaluates F.
+int SignAt(const SectionContext& context, int a, int b);
+
+// Narrows the plane bounds to this frame's grid: for Y the columns become OriginX -/+ U, for Z the
+// rows OriginY -/+ U, with U = CountX * UnitPx; X keeps the layout's bounds. The bounds stay so
+// until the layout is computed again.
+void SetPlaneBounds(const SectionContext& context);
+
+// Whether (a, b) lies within the current plane bounds, all four inclusive.
+inline bool Inside(const SectionContext& context, int a, int b) {
+  const Layout& layout = context.State.Layout;
+  return layout.PlaneLeft <= a && a <= layout.PlaneRight && layout.PlaneTop <= b &&
+         b <= layout.PlaneBottom;
+}
+
+inline TColor PixelAt(const SectionContext& context, int a, int b) {
+  const PixelPos pixel = PixelOf(context, a, b);
+  return context.Target.Pixel(pixel.Column, pixel.Row);
+}
+
+// Paints grid point (a, b) in the section colour.
+inline void Paint(const SectionContext& context, int a, int b) {
+  const PixelPos pixel = PixelOf(context, a, b);
+  context.Target.SetPixel(pixel.Column, pixel.Row, context.Color);
+}
+
+}  // namespace sections

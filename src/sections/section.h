@@ -1,0 +1,49 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "scene/canvas.h"
+#include "sections/section_state.h"
+#include "sections/section_view.h"
+
+namespace sections {
+
+// Draws the section of the surface state.SurfaceExpr by the plane of axis at offset pixels
+// (h * UnitPx) in color, onto canvas:
+//   1. fills the section context;
+//   2. shows the equation: view.SetLabel1FontColor(clWhite), SetLabel2FontColor(clWhite),
+//      ProcessMessages(), SetLabel1Caption("{"), ProcessMessages(), SetLabel2Caption("x= 1.000"),
+//      ProcessMessages();
+//   3. lights the plane's outline on the box (clSilver and clOlive pixels become clWhite);
+//   4. SetPlaneBounds;
+//   5.-7. scans the grid in coarse steps of state.Resolution, a column pass and a row pass, and
+//      traces every crossing whose two pixels are not yet in color;
+//   8. restores the outline (clWhite pixels become clSilver);
+//   9. hides the equation: both font colours := view.BackgroundColor(), ProcessMessages(),
+//      SetLabel1Caption("{"), ProcessMessages(), SetLabel2Caption(the same text).
+// Preconditions: the layout is computed into state.Layout with the layout's plane bounds, and
+// state.Resolution is one of 1, 2, 4, 5, 10, 20. The events dispatched in step 2 may run another
+// sweep on the same state; the section is still drawn with the arguments given here and with the
+// plane bounds set after the last pump. An ArithmeticError from a sample ends the section where
+// it occurs (outline still lit, equation still shown) and passes to the caller.
+void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int offset,
+                 TColor color);
+
+// The equation caption of Label2: "x= ", "y= " or "z= " followed by h with three decimals.
+std::string SectionCaption(Axis axis, double level);
+
+// The coarse steps of the scan, in grid units.
+struct ScanSteps {
+  int Column = 0;
+  int Row = 0;
+  friend bool operator==(const ScanSteps&, const ScanSteps&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const ScanSteps& steps);
+
+// 40 / R along the axes with two pixels per unit (y, z), 20 / R along x.
+ScanSteps CoarseSteps(Axis axis, int resolution);
+
+}  // namespace sections

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "expr/evaluator.h"
+#include "scene/layout.h"
+
+namespace sections {
+
+struct SectionCounters {
+  std::uint64_t Samples = 0;  // calls of SignAt
+  std::uint64_t Traces = 0;   // calls of TraceFrom
+};
+
+// The section window's shared state: one set for the whole window, not one per running sweep.
+// A sweep started from inside another (through the event pump) overwrites it, and the interrupted
+// sweep sees the new values when it resumes. All false or zero at start.
+struct SectionState {
+  // The eight section flags: every command of the section window sets its own and clears the
+  // other seven (SetCommandFlag), so after any command exactly one is true.
+  bool SweepX = false;
+  bool SweepY = false;
+  bool SweepZ = false;
+  bool CoeffRequested = false;
+  bool FrequencyRequested = false;
+  bool ScaleRequested = false;
+  bool EquationRequested = false;
+  bool ExitRequested = false;
+
+  // Read from the parameter store at the start of every sweep.
+  int ScaleN = 0;
+  int Resolution = 0;  // 1, 2, 4, 5, 10 or 20: divides the scan's coarse steps
+  int Frequency = 0;   // sections per scale unit: the sweep steps by UnitPx div Frequency
+
+  std::string SurfaceExpr;  // the text of F
+  int SectionOffset = 0;    // pixels, h * UnitPx, the same scale for all three axes
+  TColor SectionColor = 0;
+
+  // The layout values. The sweep recomputes them before its first section and after every
+  // section; SetPlaneBounds narrows two of the plane bounds for a Y or Z section in between.
+  sections::Layout Layout;
+
+  // The section window's client size, which the layout reads.
+  int ClientWidth = 795;
+  int ClientHeight = 548;
+
+  // Every sample is evaluated into this record; nothing outside SignAt reads it.
+  EvalResult SampleResult;
+
+  // What the renderer has done on this state, for tests and measurements.
+  SectionCounters Counters;
+
+  // Counts the sweeps started on this state, so that a run can tell when a later run has taken
+  // over (see RunSweep).
+  unsigned SweepRuns = 0;
+};
+
+// The section window's commands, one per flag.
+enum class SectionCommand {
+  SweepX,
+  SweepY,
+  SweepZ,
+  CoeffRequested,
+  FrequencyRequested,
+  ScaleRequested,
+  EquationRequested,
+  ExitRequested,
+};
+std::ostream& operator<<(std::ostream& out, SectionCommand command);
+
+// Sets the command's own flag and clears the other seven.
+void SetCommandFlag(SectionState& state, SectionCommand command);
+
+// The flag of the sweep of that axis.
+SectionCommand SweepCommand(Axis axis);
+
+}  // namespace sections

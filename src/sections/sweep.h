@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "scene/canvas.h"
+#include "sections/section_state.h"
+#include "sections/section_view.h"
+
+namespace sections {
+
+// The sample surface 2*z = x^2 - y^2, as an expression that is zero on the surface.
+inline constexpr const char* kSampleSurfaceExpr = "2*z-x^2+y^2";
+
+// The colour of the sweep of each axis: red for x = h, yellow for y = h, blue for z = h.
+TColor SweepColor(Axis axis);
+
+// The axis count that bounds a sweep of that axis: CountX, CountY or CountZ.
+int SweepCount(const Layout& layout, Axis axis);
+
+// Whether a command other than the sweep of axis has been given since it set its flag: another
+// sweep flag or any navigation flag.
+bool SweepSuperseded(const SectionState& state, Axis axis);
+
+// The section window's sweep command for axis, split where the window reads the parameter store:
+//
+//   SetCommandFlag(state, SweepCommand(axis));
+//   state.ScaleN = ...; state.Resolution = ...; state.Frequency = ...;  // StrToInt, may throw
+//   state.SurfaceExpr = kSampleSurfaceExpr;
+//   RunSweep(state, canvas, view, axis);
+//
+// RunSweep computes the layout from ScaleN and the client size, sets SectionColor and
+// SectionOffset := -UnitPx * Count, and then per section: view.ProcessMessages(); stops if
+// SweepSuperseded; DrawSection(axis, SectionOffset, SectionColor); computes the layout again;
+// DrawAxes; SectionOffset += UnitPx div Frequency; goes on while UnitPx * Count >= SectionOffset,
+// all read afresh from state, which a command run inside the pump may have changed.
+//
+// A run beneath a later run of any sweep (the same button pressed again inside the pump) stops at
+// its next flag test like a run superseded by another command, since its own flag cannot tell.
+// Requires ScaleN >= 1 with UnitPx >= 1 for the client size, and Frequency >= 1. An
+// ArithmeticError from a sample ends the sweep in the middle of its section and passes through.
+void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis);
+
+// One section drawn as a sweep draws it, outside any sweep: computes the layout,
+// DrawSection(axis, offset, SweepColor(axis)), computes the layout again and draws the axes.
+// Reads ScaleN, Resolution and SurfaceExpr; leaves the flags alone.
+void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+                       int offset);
+
+// Sets the layout values from ScaleN and the client size.
+void ComputeSharedLayout(SectionState& state);
+
+}  // namespace sections

@@ -1,0 +1,110 @@
+#include "sections/tracer.h"
+
+#include <array>
+#include <ostream>
+
+namespace sections {
+namespace {
+
+struct Step {
+  int A;
+  int B;
+};
+
+// Per direction code: the step straight ahead (to p1) and the step diagonally ahead on the side
+// (to p2).
+constexpr std::array<Step, 8> kAhead = {
+    {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}, {0, -1}, {0, -1}, {0, 1}, {0, 1}}};
+constexpr std::array<Step, 8> kDiagonal = {
+    {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
+
+constexpr std::array<int, 8> kFlipSide = {1, 0, 3, 2, 5, 4, 7, 6};
+constexpr std::array<int, 8> kTurnToward = {5, 6, 7, 4, 1, 2, 3, 0};
+constexpr std::array<int, 8> kTurnAway = {7, 4, 5, 6, 3, 0, 1, 2};
+
+constexpr int kTurnLimit = 4;
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, CrossingKind kind) {
+  return out << static_cast<char>(kind);
+}
+
+int FlipSide(int d) {
+  return kFlipSide[static_cast<std::size_t>(d)];
+}
+int TurnToward(int d) {
+  return kTurnToward[static_cast<std::size_t>(d)];
+}
+int TurnAway(int d) {
+  return kTurnAway[static_cast<std::size_t>(d)];
+}
+
+void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
+  ++context.State.Counters.Traces;
+  const Layout& layout = context.State.Layout;
+  if (kind == CrossingKind::H) {
+    if (a > layout.PlaneLeft) FollowContour(context, a, b, kWestSouth);
+    if (a < layout.PlaneRight && PixelAt(context, a, b) != context.Color) {
+      FollowContour(context, a, b, kEastSouth);
+    }
+  } else {
+    if (b > layout.PlaneTop) FollowContour(context, a, b, kNorthEast);
+    if (b < layout.PlaneBottom && PixelAt(context, a, b) != context.Color) {
+      FollowContour(context, a, b, kSouthEast);
+    }
+  }
+  Paint(context, a, b);
+}
+
+void FollowContour(const SectionContext& context, int a, int b, int d) {
+  int turns = 0;
+  const int start = SignAt(context, a, b);
+  const int a0 = a;
+  const int b0 = b;
+  SetPlaneBounds(context);
+  for (;;) {
+    const Step ahead = kAhead[static_cast<std::size_t>(d)];
+    const Step diagonal = kDiagonal[static_cast<std::size_t>(d)];
+    const int a1 = a + ahead.A;
+    const int b1 = b + ahead.B;
+    const int a2 = a + diagonal.A;
+    const int b2 = b + diagonal.B;
+    if ((a1 == a0 && b1 == b0) || (a2 == a0 && b2 == b0)) return;
+    const int t1 = start * SignAt(context, a1, b1);
+    const int t2 = start * SignAt(context, a2, b2);
+    if (t1 == 1 && t2 == -1) {
+      turns = 0;
+      a = a1;
+      b = b1;
+      if (Inside(context, a, b)) Paint(context, a, b);
+    } else if (t1 == -1 && t2 == 1) {
+      turns = 0;
+      a = a2;
+      b = b2;
+      d = FlipSide(d);
+      if (Inside(context, a, b)) Paint(context, a, b);
+    } else if (t2 == 1 && (t1 == 1 || t1 == 0)) {
+      turns = 0;
+      if (Inside(context, a1, b1) && Inside(context, a2, b2)) {
+        if (t1 == 1) Paint(context, a1, b1);
+        Paint(context, a2, b2);
+      }
+      a = a2;
+      b = b2;
+      d = TurnToward(d);
+    } else if (t1 == -1) {  // t2 is -1 or 0: a turn in place
+      d = TurnAway(d);
+      if (++turns == kTurnLimit) return;
+    } else if (t1 == 0 && t2 == 0) {
+      turns = 0;
+      if (Inside(context, a, b)) Paint(context, a, b);
+      return;
+    } else {  // (+1, 0) or (0, -1)
+      return;
+    }
+    if (!Inside(context, a, b)) return;
+  }
+}
+
+}  // namespace sections

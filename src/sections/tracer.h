@@ -1,0 +1,46 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "sections/frames.h"
+
+namespace sections {
+
+// Where the scan found a crossing: H between (a, b) and (a, b + 1), found by the column pass and
+// followed west and east; V between (a, b) and (a + 1, b), found by the row pass and followed
+// north and south.
+enum class CrossingKind : char { H = 'H', V = 'V' };
+std::ostream& operator<<(std::ostream& out, CrossingKind kind);
+
+// Direction codes of the follower: a heading (east a + 1, west a - 1, north b - 1, south b + 1)
+// together with the side on which the other sign class lies.
+enum Direction : int {
+  kEastNorth = 0,
+  kEastSouth = 1,
+  kWestSouth = 2,
+  kWestNorth = 3,
+  kNorthEast = 4,
+  kNorthWest = 5,
+  kSouthWest = 6,
+  kSouthEast = 7,
+};
+
+// Same heading, other side.
+int FlipSide(int d);
+// The new heading is the old side; the new side is the reverse of the old heading.
+int TurnToward(int d);
+// The new heading is the reverse of the old side; the new side is the old heading.
+int TurnAway(int d);
+
+// Follows the line through the crossing whose first point is (a, b) in both directions and
+// paints it in the context's colour, the start point last. (a, b) must be inside the grid, the
+// pair's signs +1 and -1, and neither pixel in the colour yet.
+void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind);
+
+// Walks the grid points of (a, b)'s sign class that border the other class, starting with
+// direction code d, and paints the points it moves onto. Stops when the start point comes up as
+// a probe, at the first point outside the grid (unpainted), after four turns in place, or at an
+// undefined sample where the action table ends the walk. Never paints the start point.
+void FollowContour(const SectionContext& context, int a, int b, int d);
+
+}  // namespace sections

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "scene/box.h"
+#include "sections/section.h"
+
+namespace sections {
+namespace {
+
+using testing::DesignState;
+using testing::Fill;
+using testing::kSmallCanvas;
+using testing::PixelSet;
+using testing::PixelsOfColor;
+using testing::RecordingView;
+using testing::SmallGridState;
+
+TEST(DrawSection, ShowsAndHidesTheEquationAroundTheScan) {
+  SectionState state = DesignState(5, "1");
+  Canvas canvas(795, 548);
+  RecordingView view;
+  DrawSection(state, canvas, view, Axis::Y, -52, clYellow);
+  const std::string white = std::to_string(clWhite);
+  const std::string gray = std::to_string(clGray);
+  const std::vector<std::string> expected = {
+      "Label1.Font.Color " + white,
+      "Label2.Font.Color " + white,
+      "pump",
+      "Label1 {",
+      "pump",
+      "Label2 y= -2.000",
+      "pump",
+      "Label1.Font.Color " + gray,
+      "Label2.Font.Color " + gray,
+      "pump",
+      "Label1 {",
+      "pump",
+      "Label2 y= -2.000",
+  };
+  EXPECT_EQ(view.calls, expected);
+}
+
+TEST(DrawSection, CoarseStepsByAxisAndResolution) {
+  struct Case {
+    int resolution;
+    int fine;    // along y and z
+    int coarse;  // along x
+  };
+  const Case cases[] = {{1, 40, 20}, {2, 20, 10}, {4, 10, 5}, {5, 8, 4}, {10, 4, 2}, {20, 2, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CoarseSteps(Axis::X, c.resolution), (ScanSteps{c.fine, c.fine}));
+    EXPECT_EQ(CoarseSteps(Axis::Y, c.resolution), (ScanSteps{c.coarse, c.fine}));
+    EXPECT_EQ(CoarseSteps(Axis::Z, c.resolution), (ScanSteps{c.fine, c.coarse}));
+  }
+}
+
+// A sample that raises an arithmetic fault ends the section on the spot: the outline stays lit,
+// the equation stays shown, and the fault reaches the caller. Also pins the outline's pixels,
+// each line stopping one pixel short of its far end.
+TEST(DrawSection, ArithmeticFaultLeavesTheOutlineLit) {
+  struct Pixel {
+    int column;
+    int row;
+  };
+  struct Case {
+    Axis axis;
+    std::vector<Pixel> lit;
+    std::vector<Pixel> unlit;
+  };
+  const Case cases[] = {
+      {Axis::X,
+       {{107, 78},
+        {626, 78},
+        {627, 78},
+        {627, 389},
+        {107, 389},
+        {367, 389},
+        {367, 390},
+        {107, 234},
+        {626, 234}},
+       {{627, 390}, {200, 200}, {106, 78}, {107, 77}}},
+      {Axis::Y,
+       {{289, 156}, {444, 1}, {289, 468}, {289, 312}, {445, 0}, {445, 311}, {367, 78}, {367, 389}},
+       {{445, 312}, {290, 156}, {446, 0}}},
+      {Axis::Z,
+       {{29, 312}, {548, 312}, {185, 156}, {704, 156}, {107, 234}, {626, 234}, {549, 312}},
+       {{705, 156}, {627, 235}, {28, 312}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
+    SectionState state = DesignState(5, "exp(1000)");
+    Canvas canvas(795, 548);
+    Fill(canvas, clSilver);
+    RecordingView view;
+    EXPECT_THROW(DrawSection(state, canvas, view, c.axis, 0, clBlue), ArithmeticError);
+    for (const Pixel& p : c.lit) {
+      EXPECT_EQ(canvas.Pixel(p.column, p.row), clWhite) << p.column << "," << p.row;
+    }
+    for (const Pixel& p : c.unlit) {
+      EXPECT_EQ(canvas.Pixel(p.column, p.row), clSilver) << p.column << "," << p.row;
+    }
+    EXPECT_EQ(view.calls.back(), "pump");
+    EXPECT_EQ(view.pumps, 3);
+  }
+}
+
+// The fault may come in the middle of the scan: what was traced before it stays, and only
+// silver and olive outline pixels were lit.
+TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
+  // F = z - 0.05 with a term that overflows from y = 4.9 on, which only the last column
+  // (y = 5) samples.
+  SectionState state = DesignState(5, "z-0.05+exp(800*(y-4))");
+  Canvas canvas(795, 548);
+  Fill(canvas, clSilver);
+  canvas.SetPixel(300 - 26, 78 + 26, clBlue);
+  canvas.SetPixel(200 - 26, 234 + 26, clOlive);
+  HeadlessView view;
+  try {
+    DrawSection(state, canvas, view, Axis::X, 26, clRed);
+    ADD_FAILURE() << "no fault";
+  } catch (const ArithmeticError& error) {
+    EXPECT_EQ(error.kind(), ArithmeticError::Kind::Overflow);
+  }
+  EXPECT_GT(PixelsOfColor(canvas, clRed).size(), 400u);
+  EXPECT_EQ(canvas.Pixel(300 - 26, 78 + 26), clBlue);
+  EXPECT_EQ(canvas.Pixel(200 - 26, 234 + 26), clWhite);
+  EXPECT_EQ(canvas.Pixel(107 - 26, 78 + 26), clWhite);
+}
+
+// After a section the outline is back: the only pixels changed are the box's olive ones on the
+// outline, now silver.
+TEST(DrawSection, OutlineIsRestoredInSilver) {
+  for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+    SCOPED_TRACE(std::string(1, AxisLetter(axis)));
+    SectionState state = DesignState(5, "1");
+    Canvas canvas(795, 548);
+    DrawBox(canvas, state.Layout);
+    const Canvas before = canvas;
+    HeadlessView view;
+    DrawSection(state, canvas, view, axis, 26, clBlue);
+    int changed = 0;
+    for (int row = 0; row < canvas.Height(); ++row) {
+      for (int column = 0; column < canvas.Width(); ++column) {
+        if (canvas.Pixel(column, row) == before.Pixel(column, row)) continue;
+        ++changed;
+        EXPECT_EQ(before.Pixel(column, row), clOlive) << column << "," << row;
+        EXPECT_EQ(canvas.Pixel(column, row), clSilver) << column << "," << row;
+      }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(state.Counters.Traces, 0u);
+  }
+}
+
+PixelSet ColumnOf(int a, int from, int to) {
+  PixelSet pixels;
+  for (int b = from; b <= to; ++b) pixels.insert({a, b});
+  return pixels;
+}
+
+// On the small grid: a crossing from F = 0 (sampled as -1) to F > 0 is found; the same change
+// of sign through a point where F is undefined is not.
+TEST(DrawSection, CrossingNextToAnUndefinedPointStartsNoTrace) {
+  struct Case {
+    const char* expr;
+    PixelSet expected;
+  };
+  const Case cases[] = {
+      {"y", ColumnOf(20, 10, 30)},
+      {"1/y", {}},
+  };
+  for (const Case& c : cases) {
+    SectionState state = SmallGridState(c.expr);
+    Canvas canvas(kSmallCanvas, kSmallCanvas);
+    HeadlessView view;
+    DrawSection(state, canvas, view, Axis::X, 0, clRed);
+    EXPECT_EQ(PixelsOfColor(canvas, clRed), c.expected) << c.expr;
+  }
+}
+
+// Where nothing changes sign the scan costs two samples per coarse interval of each pass, and
+// the last column and row are visited even where the step overshoots them. At N = 5 the X frame
+// spans columns 107 ... 627 and rows 78 ... 390: at R = 1 that is 14 columns of 8 row intervals
+// (78, 118, ..., 358, 390) and 9 rows of 13 column intervals; the Y frame's 289 ... 445 in steps
+// of 20 and the Z frame's rows 156 ... 312 in steps of 20 each give 9 positions.
+TEST(DrawSection, CoarsePassesVisitTheLastColumnAndRow) {
+  struct Case {
+    Axis axis;
+    int resolution;
+    std::uint64_t samples;
+  };
+  const Case cases[] = {
+      {Axis::X, 1, 2 * (14 * 8 + 9 * 13)},
+      {Axis::Y, 1, 2 * (9 * 8 + 9 * 8)},
+      {Axis::Z, 1, 2 * (14 * 8 + 9 * 13)},
+      {Axis::X, 20, 2 * (261 * 156 + 157 * 260)},
+  };
+  for (const Case& c : cases) {
+    SectionState state = DesignState(5, "1");
+    state.Resolution = c.resolution;
+    Canvas canvas(795, 548);
+    HeadlessView view;
+    DrawSection(state, canvas, view, c.axis, 26, clRed);
+    EXPECT_EQ(state.Counters.Samples, c.samples) << AxisLetter(c.axis) << " R " << c.resolution;
+  }
+}
+
+// The canvas is the record of what is drawn: a section drawn again finds every crossing painted.
+TEST(DrawSection, SameSectionTwiceStartsNoNewTrace) {
+  struct Case {
+    Axis axis;
+    int offset;
+    TColor color;
+  };
+  const Case cases[] = {{Axis::X, 26, clRed}, {Axis::Y, -52, clYellow}, {Axis::Z, 13, clBlue}};
+  for (const Case& c : cases) {
+    SectionState state = DesignState(5, "2*z-x^2+y^2");
+    Canvas canvas(795, 548);
+    HeadlessView view;
+    DrawSection(state, canvas, view, c.axis, c.offset, c.color);
+    const std::uint64_t traces = state.Counters.Traces;
+    EXPECT_GE(traces, 1u) << AxisLetter(c.axis);
+    const PixelSet painted = PixelsOfColor(canvas, c.color);
+    state.Layout = ComputeLayout(5, state.ClientWidth, state.ClientHeight);
+    DrawSection(state, canvas, view, c.axis, c.offset, c.color);
+    EXPECT_EQ(state.Counters.Traces, traces) << AxisLetter(c.axis);
+    EXPECT_EQ(PixelsOfColor(canvas, c.color), painted) << AxisLetter(c.axis);
+  }
+}
+
+}  // namespace
+}  // namespace sections

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures.h"
+#include "sections/sweep.h"
+
+namespace sections {
+namespace {
+
+using testing::RecordingView;
+
+// A view that notes the shared offset of every section as DrawSection starts it.
+class OffsetView : public RecordingView {
+ public:
+  explicit OffsetView(SectionState& state) : state_(state) {}
+  void SetLabel1FontColor(TColor color) override {
+    if (color == clWhite) {
+      offsets.push_back(state_.SectionOffset);
+      colors.push_back(state_.SectionColor);
+    }
+    RecordingView::SetLabel1FontColor(color);
+  }
+  std::vector<int> offsets;
+  std::vector<TColor> colors;
+
+ private:
+  SectionState& state_;
+};
+
+// The window's click handler, with the store's values given directly.
+void PressSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int n,
+                int frequency, const std::string& expr = "1") {
+  SetCommandFlag(state, SweepCommand(axis));
+  state.ScaleN = n;
+  state.Resolution = 1;
+  state.Frequency = frequency;
+  state.SurfaceExpr = expr;
+  RunSweep(state, canvas, view, axis);
+}
+
+TEST(SetCommandFlag, SetsItsOwnFlagAndClearsTheOtherSeven) {
+  const SectionCommand commands[] = {
+      SectionCommand::SweepX,
+      SectionCommand::SweepY,
+      SectionCommand::SweepZ,
+      SectionCommand::CoeffRequested,
+      SectionCommand::FrequencyRequested,
+      SectionCommand::ScaleRequested,
+      SectionCommand::EquationRequested,
+      SectionCommand::ExitRequested,
+  };
+  for (SectionCommand command : commands) {
+    SectionState state;
+    SetCommandFlag(state, SectionCommand::SweepX);
+    SetCommandFlag(state, SectionCommand::ExitRequested);
+    SetCommandFlag(state, command);
+    const bool flags[] = {state.SweepX,
+                          state.SweepY,
+                          state.SweepZ,
+                          state.CoeffRequested,
+                          state.FrequencyRequested,
+                          state.ScaleRequested,
+                          state.EquationRequested,
+                          state.ExitRequested};
+    for (int i = 0; i < 8; ++i) {
+      EXPECT_EQ(flags[i], commands[i] == command) << command << " flag " << commands[i];
+    }
+  }
+}
+
+// Design size, N = 5: UnitPx 26, CountX = CountZ = 3, CountY = 5.
+TEST(RunSweep, OffsetsRunFromMinusCountToTheLastStepNotBeyondPlusCount) {
+  struct Case {
+    Axis axis;
+    int frequency;
+    std::size_t sections;
+    int first;
+    int last;
+  };
+  const Case cases[] = {
+      {Axis::X, 1, 7, -78, 78},    {Axis::Y, 1, 11, -130, 130}, {Axis::X, 2, 13, -78, 78},
+      {Axis::Y, 2, 21, -130, 130}, {Axis::X, 3, 20, -78, 74},   {Axis::Y, 3, 33, -130, 126},
+      {Axis::Z, 3, 20, -78, 74},   {Axis::X, 26, 157, -78, 78}, {Axis::Y, 26, 261, -130, 130},
+  };
+  for (const Case& c : cases) {
+    SectionState state;
+    Canvas canvas(795, 548);
+    OffsetView view(state);
+    PressSweep(state, canvas, view, c.axis, 5, c.frequency);
+    SCOPED_TRACE(std::string(1, AxisLetter(c.axis)) + " frequency " + std::to_string(c.frequency));
+    ASSERT_EQ(view.offsets.size(), c.sections);
+    EXPECT_EQ(view.offsets.front(), c.first);
+    EXPECT_EQ(view.offsets.back(), c.last);
+    const int step = 26 / c.frequency;
+    for (std::size_t i = 1; i < view.offsets.size(); ++i) {
+      EXPECT_EQ(view.offsets[i] - view.offsets[i - 1], step);
+    }
+    EXPECT_EQ(view.colors.front(), SweepColor(c.axis));
+    EXPECT_TRUE(c.axis != Axis::X || state.SweepX) << "own flag stays set";
+  }
+}
+
+TEST(RunSweep, LayoutIsRestoredAfterEverySection) {
+  SectionState state;
+  Canvas canvas(795, 548);
+  HeadlessView view;
+  PressSweep(state, canvas, view, Axis::Z, 5, 1);
+  EXPECT_EQ(state.Layout, ComputeLayout(5, 795, 548));
+}
+
+// A command delivered while a sweep runs runs to its end inside it; the interrupted sweep then
+// finishes at most the section it had begun.
+TEST(RunSweep, CommandInsideTheSweepStopsIt) {
+  struct Case {
+    const char* name;
+    int pump;  // the interrupted sweep's pump at which the command arrives
+    SectionCommand command;
+    std::size_t outerSections;  // x sections drawn, counting one the command interrupted
+  };
+  // Each x section pumps 1 (before it) + 3 (showing) + 2 (hiding) times.
+  const Case cases[] = {
+      {"y=h before the third section", 13, SectionCommand::SweepY, 2},
+      {"y=h while the third section is shown", 15, SectionCommand::SweepY, 3},
+      {"y=h while the third section is hidden", 18, SectionCommand::SweepY, 3},
+      {"exit while the third section is shown", 15, SectionCommand::ExitRequested, 3},
+      {"x=h again before the third section", 13, SectionCommand::SweepX, 2},
+      {"x=h again while the third section is shown", 15, SectionCommand::SweepX, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionState state;
+    Canvas canvas(795, 548);
+    OffsetView view(state);
+    bool delivered = false;
+    view.OnPump = [&](int pump) {
+      if (pump != c.pump || delivered) return;
+      delivered = true;
+      if (c.command == SectionCommand::SweepY) {
+        PressSweep(state, canvas, view, Axis::Y, 5, 1);
+      } else if (c.command == SectionCommand::SweepX) {
+        PressSweep(state, canvas, view, Axis::X, 5, 1);
+      } else {
+        SetCommandFlag(state, c.command);
+      }
+    };
+    PressSweep(state, canvas, view, Axis::X, 5, 1);
+    ASSERT_TRUE(delivered);
+    std::size_t outer = 0;
+    std::size_t nested = 0;
+    for (TColor color : view.colors) (color == clRed ? outer : nested) += 1;
+    const std::size_t nestedSections = c.command == SectionCommand::SweepY   ? 11
+                                       : c.command == SectionCommand::SweepX ? 7
+                                                                             : 0;
+    EXPECT_EQ(view.offsets.size(), c.outerSections + nestedSections);
+    if (c.command == SectionCommand::SweepY) {
+      EXPECT_EQ(outer, c.outerSections);
+      EXPECT_EQ(nested, nestedSections);
+    }
+    // No section of any run lies beyond +Count of its axis.
+    for (std::size_t i = 0; i < view.offsets.size(); ++i) {
+      EXPECT_LE(view.offsets[i], view.colors[i] == clRed ? 78 : 130) << "section " << i;
+    }
+  }
+}
+
+TEST(RunSweep, ArithmeticFaultEndsTheSweep) {
+  SectionState state;
+  Canvas canvas(795, 548);
+  OffsetView view(state);
+  EXPECT_THROW(PressSweep(state, canvas, view, Axis::X, 5, 1, "exp(1000)"), ArithmeticError);
+  EXPECT_EQ(view.offsets, std::vector<int>{-78});
+  EXPECT_TRUE(state.SweepX);
+}
+
+}  // namespace
+}  // namespace sections
