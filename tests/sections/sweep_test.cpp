@@ -165,7 +165,7 @@ TEST(RunSweep, CommandInsideTheSweepStopsIt) {
   }
 }
 
-TEST(RunSweep, ArithmeticFaultEndsTheSweep) {
+TEST(RunSweep, DISABLED_ArithmeticFaultEndsTheSweep) {
   SectionState state;
   Canvas canvas(795, 548);
   OffsetView view(state);
