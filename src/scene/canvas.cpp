@@ -218,34 +218,61 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
   }
 }
 
-Point Canvas::TextExtent(const std::string& text) const {
+const Canvas::TextFont& Canvas::CurrentFont() const {
   RequireGuiApplication();
-  const QFontMetrics metrics(ToQFont(Font));
+  if (!textFont_ || !(textFont_->Key == Font)) {
+    const QFont font = ToQFont(Font);
+    textFont_.emplace(TextFont{Font, font, QFontMetrics(font)});
+  }
+  return *textFont_;
+}
+
+Point Canvas::TextExtent(const std::string& text) const {
+  const QFontMetrics& metrics = CurrentFont().Metrics;
   return {metrics.horizontalAdvance(QString::fromUtf8(text)), metrics.height()};
 }
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
-  RequireGuiApplication();
-  const QString string = QString::fromUtf8(text);
-  const QFont font = ToQFont(Font);
-  const QFontMetrics metrics(font);
-  const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
-  penPos_ = {x + cell.width(), y};
-  if (pixels_.empty() || cell.isEmpty()) return;
-
-  QImage image = View();
-  QPainter painter(&image);
-  painter.fillRect(cell, ToQColor(Brush.Color));
-  // Glyphs may reach past their advance; clipping keeps every pixel outside the cell unchanged.
-  painter.setClipRect(cell);
-  painter.setFont(font);
-  painter.setPen(ToQColor(Font.Color));
-  painter.drawText(x, y + metrics.ascent(), string);
+  const TextCell& cell = CellOf(text);
+  penPos_ = {x + cell.Width, y};
+  const int firstRow = std::max(y, 0);
+  const int lastRow = std::min(y + cell.Height, height_);
+  const int firstColumn = std::max(x, 0);
+  const int lastColumn = std::min(x + cell.Width, width_);
+  if (firstColumn >= lastColumn) return;
+  for (int row = firstRow; row < lastRow; ++row) {
+    const std::uint32_t* source =
+        cell.Pixels.data() + static_cast<std::size_t>(row - y) * cell.Width + (firstColumn - x);
+    std::copy(source, source + (lastColumn - firstColumn), &pixels_[Index(firstColumn, row)]);
+  }
 }
 
-QImage Canvas::View() {
-  return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_,
-                static_cast<qsizetype>(width_) * 4, QImage::Format_RGBX8888);
+const Canvas::TextCell& Canvas::CellOf(const std::string& text) {
+  const TextFont& textFont = CurrentFont();
+  std::string key = text;
+  key.push_back('\0');
+  key += Font.Name + '\0' + std::to_string(Font.Size) + ' ' + std::to_string(Font.Color) + ' ' +
+         std::to_string(Brush.Color);
+  if (auto found = textCells_->find(key); found != textCells_->end()) return found->second;
+
+  // The numbers and letters of the scene are few and drawn again after every section, so each
+  // cell is painted once and then copied.
+  if (textCells_->size() >= kMaxTextCells) textCells_->clear();
+  const QString string = QString::fromUtf8(text);
+  const QFontMetrics& metrics = textFont.Metrics;
+  TextCell cell{std::max(0, metrics.horizontalAdvance(string)), std::max(0, metrics.height()), {}};
+  cell.Pixels.assign(static_cast<std::size_t>(cell.Width) * cell.Height,
+                     (Brush.Color & kColorMask) | kOpaque);
+  if (!cell.Pixels.empty()) {
+    // Glyphs may reach past their advance; the cell's own bounds clip them.
+    QImage image(reinterpret_cast<uchar*>(cell.Pixels.data()), cell.Width, cell.Height,
+                 static_cast<qsizetype>(cell.Width) * 4, QImage::Format_RGBX8888);
+    QPainter painter(&image);
+    painter.setFont(textFont.Font);
+    painter.setPen(ToQColor(Font.Color));
+    painter.drawText(0, metrics.ascent(), string);
+  }
+  return textCells_->emplace(std::move(key), std::move(cell)).first->second;
 }
 
 QImage Canvas::ToImage() const {

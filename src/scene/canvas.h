@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 
 #include "common/color.h"
@@ -119,13 +124,34 @@ class Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
   }
-  QImage View();
   void PenDot(int x, int y);
+
+  // The Qt font for Font, made again only when Font has changed since the last text.
+  struct TextFont {
+    TFont Key;
+    QFont Font;
+    QFontMetrics Metrics;
+  };
+  const TextFont& CurrentFont() const;
+
+  // A text painted on its brush-coloured cell, in the canvas's pixel format.
+  struct TextCell {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint32_t> Pixels;
+  };
+  static constexpr std::size_t kMaxTextCells = 4096;
+  const TextCell& CellOf(const std::string& text);
 
   int width_;
   int height_;
   std::vector<std::uint32_t> pixels_;
   Point penPos_;
+  mutable std::optional<TextFont> textFont_;
+  // Keyed by text, font, font colour and brush colour. A cell depends on nothing else, so
+  // copies of a canvas share one cache.
+  std::shared_ptr<std::unordered_map<std::string, TextCell>> textCells_ =
+      std::make_shared<std::unordered_map<std::string, TextCell>>();
 };
 
 }  // namespace sections

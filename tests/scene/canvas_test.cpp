@@ -214,6 +214,74 @@ TEST(Canvas, TextStandsOnAnOpaqueBrushCellAtItsTopLeftCorner) {
   EXPECT_EQ(canvas.Pixel(10 + extent.X - 1, 5 + extent.Y - 1), clSilver);
 }
 
+// The same text in other colours or another size must not come out as it was drawn before.
+TEST(Canvas, TextFollowsTheCurrentColoursAndSize) {
+  Canvas canvas(200, 40);
+  canvas.Font.Size = 12;
+  struct Case {
+    int x;
+    TColor brush, font;
+    int size;
+  };
+  const Case cases[] = {{0, clSilver, clBlack, 12},
+                        {40, clWhite, clBlack, 12},
+                        {80, clSilver, 255, 12},
+                        {120, clSilver, clBlack, 20},
+                        {160, clSilver, clBlack, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    canvas.Brush.Color = c.brush;
+    canvas.Font.Color = c.font;
+    canvas.Font.Size = c.size;
+    canvas.TextOut(c.x, 0, "-4");
+    const Point extent = canvas.TextExtent("-4");
+    EXPECT_EQ(canvas.Pixel(c.x, 0), c.brush);
+    EXPECT_EQ(canvas.Pixel(c.x + extent.X - 1, extent.Y - 1), c.brush);
+    EXPECT_EQ(canvas.Pixel(c.x + extent.X, 0), clGray);
+    EXPECT_EQ(canvas.Pixel(c.x, extent.Y), clGray);
+    int inked = 0;
+    for (int y = 0; y < extent.Y; ++y) {
+      for (int x = c.x; x < c.x + extent.X; ++x) inked += canvas.Pixel(x, y) == c.font;
+    }
+    EXPECT_GT(inked, 0);
+  }
+  EXPECT_GT(canvas.TextExtent("-4").Y, 0);
+  canvas.Font.Size = 20;
+  const Point large = canvas.TextExtent("-4");
+  canvas.Font.Size = 12;
+  EXPECT_GT(large.Y, canvas.TextExtent("-4").Y);
+}
+
+TEST(Canvas, TextCutAtTheCanvasBorderKeepsItsVisiblePart) {
+  Canvas whole(40, 30);
+  Canvas cut(40, 30);
+  for (Canvas* canvas : {&whole, &cut}) {
+    canvas->Font.Size = 12;
+    canvas->Brush.Color = clSilver;
+  }
+  whole.TextOut(10, 10, "Z");
+  cut.TextOut(-5, -7, "Z");
+  const Point extent = whole.TextExtent("Z");
+  for (int y = 0; y < extent.Y - 7; ++y) {
+    for (int x = 0; x < extent.X - 5; ++x) {
+      ASSERT_EQ(cut.Pixel(x, y), whole.Pixel(x + 15, y + 17)) << Point{x, y};
+    }
+  }
+  EXPECT_EQ(cut.Pixel(extent.X - 5, 0), clGray);
+}
+
+TEST(Canvas, WidePenStampsASquareAtEveryPixel) {
+  Canvas canvas(8, 6);
+  canvas.Pen.Width = 3;
+  canvas.MoveTo(2, 2);
+  canvas.LineTo(5, 2);
+  std::vector<Point> expected;
+  for (int y = 1; y <= 3; ++y) {
+    for (int x = 1; x <= 5; ++x) expected.push_back({x, y});
+  }
+  EXPECT_EQ(PixelsOf(canvas, clBlack), expected);
+}
+
 TEST(Canvas, TwelvePointTextIsSixteenPixelArial) {
   Canvas canvas(10, 10);
   canvas.Font.Size = 12;

@@ -1,0 +1,57 @@
+// The canvas's hot paths and the scene drawn after every section of a sweep.
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "scene/box.h"
+#include "scene/canvas.h"
+#include "scene/layout.h"
+
+namespace sections {
+namespace {
+
+// One read and one write per pixel of the X plane's grid at N = 5, as the scan and tracer do.
+void BM_PixelReadWrite(benchmark::State& state) {
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  const Layout l = ComputeLayout(5, kDesignClientWidth, kDesignClientHeight);
+  for (auto _ : state) {
+    for (int y = l.PlaneTop; y <= l.PlaneBottom; ++y) {
+      for (int x = l.PlaneLeft; x <= l.PlaneRight; ++x) {
+        if (canvas.Pixel(x, y) != 255) canvas.SetPixel(x, y + 1, 255);
+      }
+    }
+    benchmark::DoNotOptimize(canvas.Pixel(0, 0));
+  }
+  state.SetItemsProcessed(state.iterations() * (l.PlaneRight - l.PlaneLeft + 1) *
+                          (l.PlaneBottom - l.PlaneTop + 1));
+}
+BENCHMARK(BM_PixelReadWrite);
+
+void BM_DrawBox(benchmark::State& state) {
+  const Layout l = ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth,
+                                 kDesignClientHeight);
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  for (auto _ : state) DrawBox(canvas, l);
+}
+BENCHMARK(BM_DrawBox)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
+
+void BM_DrawAxes(benchmark::State& state) {
+  const Layout l = ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth,
+                                 kDesignClientHeight);
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  DrawBox(canvas, l);
+  for (auto _ : state) DrawAxes(canvas, l);
+}
+BENCHMARK(BM_DrawAxes)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sections
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
