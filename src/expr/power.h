@@ -1,0 +1,32 @@
+#pragma once
+
+// Powers: the numeric routine and the rules that choose between it, the exact results and an
+// undefined value.
+
+#include "common/extended.h"
+#include "expr/eval_types.h"
+
+namespace sections {
+
+// e to the power exponent * ln(base), computed in extended and rounded to Double. base must be
+// greater than 0; for 0 it throws DivisionByZero and for a negative base InvalidOperation (the
+// evaluator never passes either). Throws Overflow when the result leaves Double's range.
+double PowerPositive(double base, double exponent);
+
+// The power of base A and exponent B (the two operand results, in this order), by the first
+// rule that fits:
+//   A or B undefined                                  -> undefined
+//   A = 0 and B <= 0                                  -> undefined
+//   A < 0 and B has a fractional part (B - trunc B)   -> undefined
+//   B = 0                                             -> exactly 1 (also for A < 0)
+//   A > 0                                             -> PowerPositive(A, B)
+//   A = 0 (so B > 0)                                  -> exactly +0
+//   A < 0 (so B is whole)                             -> PowerPositive(|A|, B), negated when
+//                                                        trunc B is odd
+// The operands of PowerPositive are A then B rounded to Double (either may throw Overflow); an
+// A > 0 too small for Double rounds to 0, and PowerPositive then throws DivisionByZero.
+// With A < 0, PowerPositive is computed first, then the parity of trunc B is taken; a trunc B
+// outside the 64-bit integer range throws InvalidOperation.
+EvalResult CombinePower(const EvalResult& a, const EvalResult& b);
+
+}  // namespace sections
