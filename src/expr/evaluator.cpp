@@ -26,10 +26,20 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// The piece from the start of text up to, not including, the mark at next (the whole text when
-// next is kNoPosition).
-std::string PieceBefore(std::string_view text, TextPosition next) {
-  return std::string(next == kNoPosition ? text : text.substr(0, next - 1));
+// Cuts text, which begins with a mark of the pair of `mark`, at the marks of that pair and calls
+// visit(mark before the piece, piece) for each piece from left to right while visit returns
+// true. Returns false when visit stopped it.
+template <typename Visit>
+bool ForEachPiece(std::string_view text, char mark, Visit visit) {
+  for (;;) {
+    const TextPosition p = FirstMark(mark, text);  // the mark that begins the rest of the text
+    const char operation = text[p - 1];
+    text.remove_prefix(p);
+    const TextPosition next = FirstMark(mark, text);
+    if (!visit(operation, std::string(next == kNoPosition ? text : text.substr(0, next - 1))))
+      return false;
+    if (next == kNoPosition) return true;
+  }
 }
 
 void Expr(std::string text, EvalResult& result, const Point& point, int level) {
@@ -58,18 +68,14 @@ void Sum(std::string text, EvalResult& result, const Point& point, int level) {
     text.insert(text.begin(), PlusMark);
   }
   double sum = 0.0;
-  std::string_view rest = text;
-  for (;;) {
-    const TextPosition p = FirstMark(PlusMark, rest);  // never kNoPosition here
-    const char operation = rest[p - 1];
-    rest.remove_prefix(p);
-    const TextPosition next = FirstMark(PlusMark, rest);
-    Product(PieceBefore(rest, next), result, point, level);
-    if (result.Undefined) return;
-    const double term = RoundToDouble(result.Value);
-    sum = operation == PlusMark ? AddRounded(sum, term) : SubtractRounded(sum, term);
-    if (next == kNoPosition) break;
-  }
+  const bool defined = ForEachPiece(text, PlusMark, [&](char operation, std::string term) {
+    Product(std::move(term), result, point, level);
+    if (result.Undefined) return false;
+    const double value = RoundToDouble(result.Value);
+    sum = operation == PlusMark ? AddRounded(sum, value) : SubtractRounded(sum, value);
+    return true;
+  });
+  if (!defined) return;
   result.Value = sum;
 }
 
@@ -87,26 +93,22 @@ void Product(std::string text, EvalResult& result, const Point& point, int level
   }
   text.insert(text.begin(), TimesMark);
   double product = 1.0;
-  std::string_view rest = text;
-  for (;;) {
-    const TextPosition p = FirstMark(TimesMark, rest);  // never kNoPosition here
-    const char operation = rest[p - 1];
-    rest.remove_prefix(p);
-    const TextPosition next = FirstMark(TimesMark, rest);
-    Factor(PieceBefore(rest, next), result, point, level);
-    if (result.Undefined) return;
+  const bool defined = ForEachPiece(text, TimesMark, [&](char operation, std::string factor_text) {
+    Factor(std::move(factor_text), result, point, level);
+    if (result.Undefined) return false;
     const double factor = RoundToDouble(result.Value);
     if (operation == TimesMark) {
       product = MultiplyRounded(product, factor);
-    } else {
-      if (factor == 0) {
-        result = UndefinedResult;
-        return;
-      }
-      product = DivideRounded(product, factor);
+      return true;
     }
-    if (next == kNoPosition) break;
-  }
+    if (factor == 0) {
+      result = UndefinedResult;
+      return false;
+    }
+    product = DivideRounded(product, factor);
+    return true;
+  });
+  if (!defined) return;
   result.Value = sign == '-' ? -product : product;
 }
 

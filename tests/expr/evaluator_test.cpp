@@ -26,6 +26,11 @@ struct EvalRow {
   EvalResult expected;
 };
 
+// Shows the row's input in failure messages.
+void PrintTo(const EvalRow& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
+}
+
 std::string RowName(const ::testing::TestParamInfo<EvalRow>& info) {
   return info.param.name;
 }
@@ -94,73 +99,80 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The steps on their own ---
 
-class EvaluateSumTable : public ::testing::TestWithParam<EvalRow> {};
-TEST_P(EvaluateSumTable, Evaluates) {
-  EvalResult result;
-  EvaluateSum(GetParam().text, result, GetParam().x, GetParam().y, GetParam().z);
-  EXPECT_EQ(result, GetParam().expected);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EvaluateSumTable,
-    ::testing::Values(EvalRow{"MarkedSample", "+2!z=x?2%y?2", 1, 2, 3, Defined(9)},
-                      EvalRow{"LeadingMinus", "-x%y", 1, 5, 0, Defined(4)},
-                      EvalRow{"AlreadyMarked", "%x=y", 1, 5, 0, Defined(-4)},
-                      EvalRow{"UnsignedTextIsPositive", "x%y", 1, 5, 0, Defined(6)},
-                      EvalRow{"StopsAtUndefinedTerm", "+x!0=ln(0)", 1, 0, 0, kUndefined},
-                      EvalRow{"Empty", "", 1, 0, 0, kUndefined}),
-    RowName);
+using Step = void (*)(std::string, EvalResult&, double, double, double);
 
-class EvaluateProductTable : public ::testing::TestWithParam<EvalRow> {};
-TEST_P(EvaluateProductTable, Evaluates) {
-  EvalResult result;
-  EvaluateProduct(GetParam().text, result, GetParam().x, GetParam().y, GetParam().z);
-  EXPECT_EQ(result, GetParam().expected);
-}
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EvaluateProductTable,
-    ::testing::Values(EvalRow{"TwoFactors", "2!z", 0, 0, 3, Defined(6)},
-                      EvalRow{"SignedSingleFactor", "-x", 4, 0, 0, Defined(-4)},
-                      EvalRow{"SignedProduct", "-x!y", 4, 2, 0, Defined(-8)},
-                      EvalRow{"LeftToRight", "x:y!z", 1, 4, 2, Defined(0.5)},
-                      EvalRow{"DivisorZero", "x:y", 1, 0, 0, kUndefined},
-                      EvalRow{"DivisorRoundsToZero", "x:exp(-800)", 1, 0, 0, kUndefined},
-                      EvalRow{"OnlySign", "-", 0, 0, 0, kUndefined}),
-    RowName);
+struct StepRow {
+  Step step;
+  const char* name;
+  std::string text;
+  double x, y, z;
+  EvalResult expected;
+};
 
-class EvaluateFactorTable : public ::testing::TestWithParam<EvalRow> {};
-TEST_P(EvaluateFactorTable, Evaluates) {
-  EvalResult result;
-  EvaluateFactor(GetParam().text, result, GetParam().x, GetParam().y, GetParam().z);
-  EXPECT_EQ(result, GetParam().expected);
+// Shows the row's input in failure messages.
+void PrintTo(const StepRow& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
 }
-INSTANTIATE_TEST_SUITE_P(Rows, EvaluateFactorTable,
-                         ::testing::Values(EvalRow{"VariableX", "x", 1, 2, 3, Defined(1)},
-                                           EvalRow{"VariableY", "yes", 1, 2, 3, Defined(2)},
-                                           EvalRow{"VariableZ", "z9", 1, 2, 3, Defined(3)},
-                                           EvalRow{"Number", "2.5", 1, 2, 3, Defined(2.5)},
-                                           EvalRow{"NotANumber", "sin", 1, 2, 3, Defined(0)},
-                                           EvalRow{"Group", "(x+y)", 1, 2, 3, Defined(3)},
-                                           EvalRow{"Function", "abs(-z)", 1, 2, 3, Defined(3)},
-                                           EvalRow{"Power", "y?z", 1, 2, 3, Defined(8)},
-                                           EvalRow{"Empty", "", 1, 2, 3, kUndefined}),
-                         RowName);
 
-class EvaluatePowerTable : public ::testing::TestWithParam<EvalRow> {};
-TEST_P(EvaluatePowerTable, Evaluates) {
+class StepTable : public ::testing::TestWithParam<StepRow> {};
+
+TEST_P(StepTable, Evaluates) {
+  const StepRow& row = GetParam();
   EvalResult result;
-  EvaluatePower(GetParam().text, result, GetParam().x, GetParam().y, GetParam().z);
-  EXPECT_EQ(result, GetParam().expected);
+  row.step(row.text, result, row.x, row.y, row.z);
+  EXPECT_EQ(result, row.expected);
 }
+
+std::string StepRowName(const ::testing::TestParamInfo<StepRow>& info) {
+  return info.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Rows, EvaluatePowerTable,
-    ::testing::Values(EvalRow{"Square", "x?2", 3, 0, 0, Defined(9)},
-                      EvalRow{"ChainFromRight", "2?3?2", 0, 0, 0, Defined(512)},
-                      EvalRow{"GroupBase", "(x+1)?y", 1, 3, 0, Defined(8)},
-                      EvalRow{"OneToAnything", "x?y", 1, 12345.5, 0, Defined(1)},
-                      EvalRow{"UndefinedBase", "ln(0)?0", 0, 0, 0, kUndefined},
-                      EvalRow{"UndefinedExponent", "x?ln(0)", 2, 0, 0, kUndefined},
-                      EvalRow{"NoPowerIsFactor", "x", 2, 0, 0, Defined(2)}),
-    RowName);
+    EvaluateSum, StepTable,
+    ::testing::Values(StepRow{EvaluateSum, "MarkedSample", "+2!z=x?2%y?2", 1, 2, 3, Defined(9)},
+                      StepRow{EvaluateSum, "LeadingMinus", "-x%y", 1, 5, 0, Defined(4)},
+                      StepRow{EvaluateSum, "AlreadyMarked", "%x=y", 1, 5, 0, Defined(-4)},
+                      StepRow{EvaluateSum, "UnsignedTextIsPositive", "x%y", 1, 5, 0, Defined(6)},
+                      StepRow{EvaluateSum, "StopsAtUndefinedTerm", "+x!0=ln(0)", 1, 0, 0,
+                              kUndefined},
+                      StepRow{EvaluateSum, "Empty", "", 1, 0, 0, kUndefined}),
+    StepRowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    EvaluateProduct, StepTable,
+    ::testing::Values(StepRow{EvaluateProduct, "TwoFactors", "2!z", 0, 0, 3, Defined(6)},
+                      StepRow{EvaluateProduct, "SignedSingleFactor", "-x", 4, 0, 0, Defined(-4)},
+                      StepRow{EvaluateProduct, "SignedProduct", "-x!y", 4, 2, 0, Defined(-8)},
+                      StepRow{EvaluateProduct, "LeftToRight", "x:y!z", 1, 4, 2, Defined(0.5)},
+                      StepRow{EvaluateProduct, "DivisorZero", "x:y", 1, 0, 0, kUndefined},
+                      StepRow{EvaluateProduct, "DivisorRoundsToZero", "x:exp(-800)", 1, 0, 0,
+                              kUndefined},
+                      StepRow{EvaluateProduct, "OnlySign", "-", 0, 0, 0, kUndefined}),
+    StepRowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    EvaluateFactor, StepTable,
+    ::testing::Values(StepRow{EvaluateFactor, "VariableX", "x", 1, 2, 3, Defined(1)},
+                      StepRow{EvaluateFactor, "VariableY", "yes", 1, 2, 3, Defined(2)},
+                      StepRow{EvaluateFactor, "VariableZ", "z9", 1, 2, 3, Defined(3)},
+                      StepRow{EvaluateFactor, "Number", "2.5", 1, 2, 3, Defined(2.5)},
+                      StepRow{EvaluateFactor, "NotANumber", "sin", 1, 2, 3, Defined(0)},
+                      StepRow{EvaluateFactor, "Group", "(x+y)", 1, 2, 3, Defined(3)},
+                      StepRow{EvaluateFactor, "Function", "abs(-z)", 1, 2, 3, Defined(3)},
+                      StepRow{EvaluateFactor, "Power", "y?z", 1, 2, 3, Defined(8)},
+                      StepRow{EvaluateFactor, "Empty", "", 1, 2, 3, kUndefined}),
+    StepRowName);
+
+INSTANTIATE_TEST_SUITE_P(
+    EvaluatePower, StepTable,
+    ::testing::Values(StepRow{EvaluatePower, "Square", "x?2", 3, 0, 0, Defined(9)},
+                      StepRow{EvaluatePower, "ChainFromRight", "2?3?2", 0, 0, 0, Defined(512)},
+                      StepRow{EvaluatePower, "GroupBase", "(x+1)?y", 1, 3, 0, Defined(8)},
+                      StepRow{EvaluatePower, "OneToAnything", "x?y", 1, 12345.5, 0, Defined(1)},
+                      StepRow{EvaluatePower, "UndefinedBase", "ln(0)?0", 0, 0, 0, kUndefined},
+                      StepRow{EvaluatePower, "UndefinedExponent", "x?ln(0)", 2, 0, 0, kUndefined},
+                      StepRow{EvaluatePower, "NoPowerIsFactor", "x", 2, 0, 0, Defined(2)}),
+    StepRowName);
 
 // --- PowerPositive ---
 
@@ -168,6 +180,10 @@ struct PowerRow {
   const char* name;
   double base, exponent;
 };
+
+void PrintTo(const PowerRow& row, std::ostream* out) {
+  *out << row.base << " ^ " << row.exponent;
+}
 
 class PowerPositiveTable : public ::testing::TestWithParam<PowerRow> {};
 
@@ -256,6 +272,11 @@ struct FaultRow {
   double x, y, z;
   ArithmeticError::Kind kind;
 };
+
+// Shows the row's input in failure messages.
+void PrintTo(const FaultRow& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
+}
 
 constexpr auto kOverflow = ArithmeticError::Kind::Overflow;
 constexpr auto kDivisionByZero = ArithmeticError::Kind::DivisionByZero;

@@ -7,66 +7,67 @@
 namespace sections {
 namespace {
 
+using Rewrite = void (*)(std::string&);
+
 struct RewriteRow {
+  Rewrite rewrite;
   const char* name;
   std::string input;
   std::string expected;
 };
 
+// Shows the row's input in failure messages.
+void PrintTo(const RewriteRow& row, std::ostream* out) {
+  *out << '"' << row.input << '"';
+}
+
 std::string RowName(const ::testing::TestParamInfo<RewriteRow>& info) {
   return info.param.name;
 }
 
-// --- MarkOperators ---
+class RewriteTable : public ::testing::TestWithParam<RewriteRow> {};
 
-class MarkOperatorsTable : public ::testing::TestWithParam<RewriteRow> {};
-
-TEST_P(MarkOperatorsTable, Rewrites) {
+TEST_P(RewriteTable, Rewrites) {
   std::string text = GetParam().input;
-  MarkOperators(text);
+  GetParam().rewrite(text);
   EXPECT_EQ(text, GetParam().expected);
 }
 
+// --- MarkOperators ---
+
 INSTANTIATE_TEST_SUITE_P(
-    Rows, MarkOperatorsTable,
-    ::testing::Values(RewriteRow{"Sample", "2*z-x^2+y^2", "+2!z=x?2%y?2"},
-                      RewriteRow{"LeadingMinusKept", "-x+y", "-x%y"},
-                      RewriteRow{"InnerOperatorStays", "sin(x*y)/2", "+sin(x*y):2"},
-                      RewriteRow{"UpperExponentSignStays", "2.5E-3*x", "+2.5E-3!x"},
-                      RewriteRow{"LowerExponentSignMarked", "2.5e-3*x", "+2.5e=3!x"},
-                      RewriteRow{"GroupThenPower", "(x+1)^2", "+(x+1)?2"},
-                      RewriteRow{"NegativeDepthStopsMarking", "x)*(y", "+x)*(y"},
-                      // Beyond the table of the rewriting rules:
-                      RewriteRow{"LeadingPlusKept", "+x*y", "+x!y"},
-                      RewriteRow{"UpperExponentPlusStays", "1E+5-x", "+1E+5=x"},
-                      RewriteRow{"DepthBackAtZeroMarksAgain", "x)*((y)-z", "+x)*((y)=z"},
-                      RewriteRow{"NestedGroupsUntouched", "((x-1)*(y+2))^z", "+((x-1)*(y+2))?z"},
-                      RewriteRow{"SecondCharacterMarked", "-*x", "-!x"},
-                      RewriteRow{"EmptyTextBecomesSign", "", "+"},
-                      RewriteRow{"LoneMinus", "-", "-"}),
+    MarkOperators, RewriteTable,
+    ::testing::Values(
+        RewriteRow{MarkOperators, "Sample", "2*z-x^2+y^2", "+2!z=x?2%y?2"},
+        RewriteRow{MarkOperators, "LeadingMinusKept", "-x+y", "-x%y"},
+        RewriteRow{MarkOperators, "InnerOperatorStays", "sin(x*y)/2", "+sin(x*y):2"},
+        RewriteRow{MarkOperators, "UpperExponentSignStays", "2.5E-3*x", "+2.5E-3!x"},
+        RewriteRow{MarkOperators, "LowerExponentSignMarked", "2.5e-3*x", "+2.5e=3!x"},
+        RewriteRow{MarkOperators, "GroupThenPower", "(x+1)^2", "+(x+1)?2"},
+        RewriteRow{MarkOperators, "NegativeDepthStopsMarking", "x)*(y", "+x)*(y"},
+        // Beyond the table of the rewriting rules:
+        RewriteRow{MarkOperators, "LeadingPlusKept", "+x*y", "+x!y"},
+        RewriteRow{MarkOperators, "UpperExponentPlusStays", "1E+5-x", "+1E+5=x"},
+        RewriteRow{MarkOperators, "DepthBackAtZeroMarksAgain", "x)*((y)-z", "+x)*((y)=z"},
+        RewriteRow{MarkOperators, "NestedGroupsUntouched", "((x-1)*(y+2))^z", "+((x-1)*(y+2))?z"},
+        RewriteRow{MarkOperators, "SecondCharacterMarked", "-*x", "-!x"},
+        RewriteRow{MarkOperators, "EmptyTextBecomesSign", "", "+"},
+        RewriteRow{MarkOperators, "LoneMinus", "-", "-"}),
     RowName);
 
 // --- GroupPowers ---
 
-class GroupPowersTable : public ::testing::TestWithParam<RewriteRow> {};
-
-TEST_P(GroupPowersTable, Rewrites) {
-  std::string text = GetParam().input;
-  GroupPowers(text);
-  EXPECT_EQ(text, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, GroupPowersTable,
-                         ::testing::Values(RewriteRow{"Single", "x?2", "x?(2)"},
-                                           RewriteRow{"ChainOfFour", "a?b?c?d", "a?(b^(c^(d)))"},
-                                           RewriteRow{"GroupBase", "(x+1)?y", "(x+1)?(y)"},
-                                           // Beyond the table of the rewriting rules:
-                                           RewriteRow{"TrailingMark", "x?", "x?()"},
-                                           RewriteRow{"LeadingMark", "?x", "?(x)"},
-                                           RewriteRow{"PlainCaretsUntouched", "x?(y^2)",
-                                                      "x?((y^2))"},
-                                           RewriteRow{"NoMarkNoChange", "x^2", "x^2"}),
-                         RowName);
+INSTANTIATE_TEST_SUITE_P(
+    GroupPowers, RewriteTable,
+    ::testing::Values(RewriteRow{GroupPowers, "Single", "x?2", "x?(2)"},
+                      RewriteRow{GroupPowers, "ChainOfFour", "a?b?c?d", "a?(b^(c^(d)))"},
+                      RewriteRow{GroupPowers, "GroupBase", "(x+1)?y", "(x+1)?(y)"},
+                      // Beyond the table of the rewriting rules:
+                      RewriteRow{GroupPowers, "TrailingMark", "x?", "x?()"},
+                      RewriteRow{GroupPowers, "LeadingMark", "?x", "?(x)"},
+                      RewriteRow{GroupPowers, "PlainCaretsUntouched", "x?(y^2)", "x?((y^2))"},
+                      RewriteRow{GroupPowers, "NoMarkNoChange", "x^2", "x^2"}),
+    RowName);
 
 // --- FirstMark ---
 
@@ -77,6 +78,11 @@ struct FirstMarkRow {
   TextPosition expected;
 };
 
+// Shows the row's input in failure messages.
+void PrintTo(const FirstMarkRow& row, std::ostream* out) {
+  *out << '"' << row.text << '"';
+}
+
 class FirstMarkTable : public ::testing::TestWithParam<FirstMarkRow> {};
 
 TEST_P(FirstMarkTable, FindsFirstOfPair) {
@@ -84,7 +90,7 @@ TEST_P(FirstMarkTable, FindsFirstOfPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, FirstMarkTable,
+    FirstMark, FirstMarkTable,
     ::testing::Values(FirstMarkRow{"SumAtStart", PlusMark, "%2!z=x?2%y?2", 1},
                       FirstMarkRow{"MinusBeforePlus", PlusMark, "2!z=x?2%y?2", 4},
                       FirstMarkRow{"DivideBeforeTimes", TimesMark, "a:b!c", 2},
