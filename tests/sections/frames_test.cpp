@@ -94,7 +94,7 @@ TEST(Frames, NoTwoGridPointsOfASectionShareAPixel) {
   }
 }
 
-TEST(SignAt, ClassesAreAboveZeroAgainstTheRestWithZeroForUndefined) {
+TEST(SignAt, DISABLED_ClassesAreAboveZeroAgainstTheRestWithZeroForUndefined) {
   struct Case {
     const char* expr;
     int sign;

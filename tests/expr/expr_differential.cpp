@@ -1,0 +1,199 @@
+#include "expr_differential.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "expr/compiled.h"
+#include "expr/evaluator.h"
+
+namespace sections {
+
+namespace {
+
+constexpr std::size_t kMaxLength = 255;
+constexpr std::size_t kMismatchesKept = 8;
+
+const char* const kFunctionNames[] = {"exp", "ln",  "lg", "sin", "cos", "tg",  "pig", "dog",
+                                      "boy", "cat", "sh", "ch",  "th",  "abs", "r2",  "r3",
+                                      "r1",  "r4",  "r5", "r0",  "r",   "foo", "Sin"};
+
+template <typename Evaluate>
+Outcome OutcomeOf(Evaluate evaluate) {
+  Outcome outcome;
+  try {
+    EvalResult r;
+    evaluate(r);
+    outcome.state = r.Undefined ? Outcome::State::Undefined : Outcome::State::Value;
+    outcome.value = r.Value;
+  } catch (const ArithmeticError& e) {
+    outcome.state = Outcome::State::Fault;
+    outcome.fault = e.kind();
+  }
+  return outcome;
+}
+
+}  // namespace
+
+bool operator==(const Outcome& a, const Outcome& b) {
+  if (a.state != b.state) return false;
+  if (a.state == Outcome::State::Fault) return a.fault == b.fault;
+  // The 80 bits of the value; the rest of a long double is padding.
+  return std::memcmp(&a.value, &b.value, 10) == 0;
+}
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+  switch (outcome.state) {
+    case Outcome::State::Undefined:
+      return out << "undefined";
+    case Outcome::State::Fault:
+      return out << "fault " << outcome.fault;
+    case Outcome::State::Value:
+      break;
+  }
+  EvalResult r{outcome.value, false};
+  return out << r;
+}
+
+std::string TextGenerator::Text() {
+  for (;;) {
+    std::string text = Expression(0);
+    if (text.size() <= kMaxLength) return text;
+  }
+}
+
+double TextGenerator::Coordinate() {
+  switch (Below(9)) {
+    case 0:
+      return 0.0;
+    case 1:
+      return Below(2) ? 1.0 : -1.0;
+    case 2:
+      return Below(11) - 5;
+    case 3:
+      return (Below(21) - 10) / 2.0;
+    case 4:
+      return (Below(521) - 260) / 52.0;
+    case 5:
+      return (Below(2) ? 1 : -1) * std::ldexp(1.0, Below(2000) - 1000);
+    case 6:
+      return (Below(2) ? 1e300 : -1e-300) * (1 + Below(9));
+    default:
+      return std::uniform_real_distribution<double>(-10, 10)(random_);
+  }
+}
+
+std::string TextGenerator::Expression(int depth) {
+  std::string text;
+  const int sign = Below(4);
+  if (sign == 0) text += '-';
+  if (sign == 1) text += '+';
+  text += Term(depth);
+  for (int terms = Below(depth == 0 ? 4 : 3); terms > 0; --terms) {
+    text += Below(2) ? '+' : '-';
+    text += Term(depth);
+  }
+  return text;
+}
+
+std::string TextGenerator::Term(int depth) {
+  std::string text = Factor(depth);
+  for (int factors = Below(3); factors > 0; --factors) {
+    text += Below(3) ? '*' : '/';
+    text += Factor(depth);
+  }
+  return text;
+}
+
+std::string TextGenerator::Factor(int depth) {
+  std::string text = Primary(depth);
+  for (int powers = Below(5) == 0 ? 1 + Below(3) : 0; powers > 0; --powers) {
+    text += '^';
+    text += Primary(depth);
+  }
+  return text;
+}
+
+std::string TextGenerator::Primary(int depth) {
+  const int choice = Below(depth >= 3 ? 2 : 4);
+  if (choice == 0) {
+    static const char* const kVariables[] = {"x", "y", "z", "x", "y", "z", "xy", "z2"};
+    return kVariables[Below(8)];
+  }
+  if (choice == 1) return Number();
+  std::string text;
+  if (choice == 3) text = kFunctionNames[Below(sizeof kFunctionNames / sizeof *kFunctionNames)];
+  text += '(';
+  text += Expression(depth + 1);
+  text += ')';
+  return text;
+}
+
+std::string TextGenerator::Number() {
+  static const char* const kNumbers[] = {"0",     "1",     "2",       "3",
+                                         "10",    "0.5",   ".5",      "2.25",
+                                         "100",   "2E-1",  "1E+2",    "1.5E+3",
+                                         "4e2",   "1E300", "1E400",   "1E-400",
+                                         "0.001", "7",     "3.14159", "2.718281828459045"};
+  if (Below(3) == 0) return std::to_string(Below(1000));
+  return kNumbers[Below(sizeof kNumbers / sizeof *kNumbers)];
+}
+
+DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
+  TextGenerator generator(seed);
+  DifferentialReport report;
+  // The variables a plane's column and row stand for, in the frames' order X, Y, Z.
+  const Variable columns[] = {Variable::Y, Variable::X, Variable::Y};
+  const Variable rows[] = {Variable::Z, Variable::Z, Variable::X};
+  const char* const planes[] = {"plane X", "plane Y", "plane Z"};
+  for (long t = 0; t < texts; ++t) {
+    const std::string text = generator.Text();
+    const CompiledExpr compiled(text);
+    ++report.Texts;
+    report.NotCompiled += !compiled.IsCompiled();
+    const int axis = static_cast<int>(t % 3);
+    PlaneEvaluator plane(compiled, columns[axis], rows[axis]);
+    const double fixed = generator.Coordinate();
+    std::vector<double> columnValues, rowValues;
+    for (int i = 0; i < 3; ++i) columnValues.push_back(generator.Coordinate());
+    for (int j = 0; j < 3; ++j) rowValues.push_back(generator.Coordinate());
+    plane.Prepare(fixed, columnValues, rowValues);
+    for (std::size_t i = 0; i < columnValues.size(); ++i) {
+      for (std::size_t j = 0; j < rowValues.size(); ++j) {
+        double xyz[3];
+        xyz[3 - static_cast<int>(columns[axis]) - static_cast<int>(rows[axis])] = fixed;
+        xyz[static_cast<int>(columns[axis])] = columnValues[i];
+        xyz[static_cast<int>(rows[axis])] = rowValues[j];
+        const Outcome expected =
+            OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, xyz[0], xyz[1], xyz[2]); });
+        report.Undefined += expected.state == Outcome::State::Undefined;
+        report.Faults += expected.state == Outcome::State::Fault;
+        const Outcome fromCompiled =
+            OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
+        const Outcome fromPlane = OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); });
+        const std::pair<const char*, const Outcome*> forms[] = {{"compiled", &fromCompiled},
+                                                                {planes[axis], &fromPlane}};
+        for (const auto& [form, actual] : forms) {
+          ++report.Comparisons;
+          if (*actual == expected) continue;
+          ++report.Mismatches;
+          if (report.First.size() < kMismatchesKept)
+            report.First.push_back({text, xyz[0], xyz[1], xyz[2], form, expected, *actual});
+        }
+      }
+    }
+  }
+  return report;
+}
+
+std::ostream& operator<<(std::ostream& out, const DifferentialReport& report) {
+  out << report.Texts << " texts, " << report.Comparisons << " comparisons, " << report.Mismatches
+      << " mismatches; " << report.NotCompiled
+      << " texts left to the text evaluator; reference outcomes: " << report.Undefined
+      << " undefined, " << report.Faults << " faults\n";
+  for (const Mismatch& m : report.First)
+    out << "  " << m.form << " \"" << m.text << "\" at (" << m.x << ", " << m.y << ", " << m.z
+        << "): expected " << m.expected << ", got " << m.actual << '\n';
+  return out;
+}
+
+}  // namespace sections
