@@ -1,27 +1,72 @@
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <QGuiApplication>
 
 #include "cli/commands.h"
 #include "cli/scale_arguments.h"
+#include "expr/evaluator.h"
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "sections/section_state.h"
+#include "sections/section_view.h"
+#include "sections/sweep.h"
 
 namespace sections::cli {
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] -o FILE.png\n";
+    "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F] [--resolution R]\n"
+    "                          [--sweep x|y|z]... [--section AXIS:OFFSET]... [--expr TEXT]\n"
+    "                          -o FILE.png\n"
+    "  --sweep draws a whole family of sections as the section window's command does;\n"
+    "  --section draws one section at OFFSET pixels (h times the unit length);\n"
+    "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n";
+
+constexpr int kLongestExpr = 255;
+constexpr int kResolutions[] = {1, 2, 4, 5, 10, 20};
+
+struct SweepStep {
+  Axis SweepAxis;
+};
+struct SectionStep {
+  Axis SectionAxis;
+  int Offset;
+};
+using DrawStep = std::variant<SweepStep, SectionStep>;
 
 struct RenderOptions {
   int Scale = 0;
   ClientSize Size{kDesignClientWidth, kDesignClientHeight};
+  int Frequency = 1;
+  int Resolution = 1;
+  std::string Expr = kSampleSurfaceExpr;
+  std::vector<DrawStep> Steps;
   std::string Output;
 };
+
+std::optional<Axis> ParseAxis(const std::string& text) {
+  if (text == "x" || text == "X") return Axis::X;
+  if (text == "y" || text == "Y") return Axis::Y;
+  if (text == "z" || text == "Z") return Axis::Z;
+  return std::nullopt;
+}
+
+// "AXIS:OFFSET", the offset a whole number of pixels.
+std::optional<SectionStep> ParseSection(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::optional<Axis> axis = ParseAxis(text.substr(0, colon));
+  const std::optional<int> offset = ParseInteger(text.substr(colon + 1));
+  if (!axis || !offset) return std::nullopt;
+  return SectionStep{*axis, *offset};
+}
 
 // The options, or nothing after writing why and the usage line to stderr.
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
@@ -37,13 +82,36 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     const std::string& value = args[++i];
     if (option == "--scale") {
       const std::optional<int> n = ParseInteger(value);
-      if (!n || *n < 1) return refuse("N must be a whole number of at least 1");
+      if (!n || *n < 2) return refuse("N must be a whole number of at least 2");
       options.Scale = *n;
       haveScale = true;
     } else if (option == "--size") {
       const std::optional<ClientSize> size = ParseClientSize(value);
       if (!size) return refuse(std::string("--size is WIDTHxHEIGHT; ") + kSizeRule);
       options.Size = *size;
+    } else if (option == "--frequency") {
+      const std::optional<int> frequency = ParseInteger(value);
+      if (!frequency) return refuse("the frequency must be a whole number");
+      options.Frequency = *frequency;
+    } else if (option == "--resolution") {
+      const std::optional<int> resolution = ParseInteger(value);
+      if (!resolution || std::ranges::find(kResolutions, *resolution) == std::end(kResolutions)) {
+        return refuse("the resolution must be one of 1, 2, 4, 5, 10, 20");
+      }
+      options.Resolution = *resolution;
+    } else if (option == "--sweep") {
+      const std::optional<Axis> axis = ParseAxis(value);
+      if (!axis) return refuse("--sweep takes x, y or z");
+      options.Steps.push_back(SweepStep{*axis});
+    } else if (option == "--section") {
+      const std::optional<SectionStep> section = ParseSection(value);
+      if (!section) return refuse("--section takes AXIS:OFFSET, e.g. x:-26");
+      options.Steps.push_back(*section);
+    } else if (option == "--expr") {
+      if (value.empty() || value.size() > kLongestExpr) {
+        return refuse("the expression must have 1 to 255 characters");
+      }
+      options.Expr = value;
     } else if (option == "-o") {
       options.Output = value;
     } else {
@@ -55,13 +123,54 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
   return options;
 }
 
+// What the layout allows besides the scale: the frequency up to one section per pixel, and
+// single sections within the box. Writes why to stderr when not.
+bool CheckAgainstLayout(const RenderOptions& options, const Layout& layout) {
+  const int maxFrequency = layout.UnitPx;
+  if (options.Frequency < 1 || options.Frequency > maxFrequency) {
+    std::cerr << "sections-cli: the frequency must be from 1 to " << maxFrequency
+              << " for N = " << options.Scale << "\n";
+    return false;
+  }
+  for (const DrawStep& step : options.Steps) {
+    const SectionStep* section = std::get_if<SectionStep>(&step);
+    if (section == nullptr) continue;
+    const int reach = layout.UnitPx * SweepCount(layout, section->SectionAxis);
+    if (section->Offset < -reach || section->Offset > reach) {
+      std::cerr << "sections-cli: a " << AxisLetter(section->SectionAxis)
+                << " section's offset must be from " << -reach << " to " << reach
+                << " pixels for N = " << options.Scale << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Draws the steps in order as the section window's commands would.
+void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas) {
+  HeadlessView view;
+  for (const DrawStep& step : options.Steps) {
+    if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
+      SetCommandFlag(state, SweepCommand(sweep->SweepAxis));
+      RunSweep(state, canvas, view, sweep->SweepAxis);
+    } else {
+      const SectionStep& section = std::get<SectionStep>(step);
+      DrawSingleSection(state, canvas, view, section.SectionAxis, section.Offset);
+    }
+  }
+}
+
 }  // namespace
 
-// The section window's picture right after the hand-over: the box drawn on a fresh canvas.
+// The section window's picture: the box as the hand-over draws it, then the sweeps and single
+// sections asked for. An arithmetic fault ends the drawing where it occurs; the picture drawn
+// so far is still written.
 int RunRender(const std::vector<std::string>& args) {
   const std::optional<RenderOptions> options = ParseRenderOptions(args);
   if (!options) return 2;
   if (!CheckDrawable(options->Scale, options->Size)) return 2;
+  const Layout layout = ComputeLayout(options->Scale, options->Size.Width, options->Size.Height);
+  if (!CheckAgainstLayout(*options, layout)) return 2;
 
   // Text needs the fonts of a GUI application; no window is ever shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -71,12 +180,27 @@ int RunRender(const std::vector<std::string>& args) {
   const QGuiApplication application(argc, argv);
 
   Canvas canvas(options->Size.Width, options->Size.Height);
-  DrawBox(canvas, ComputeLayout(options->Scale, options->Size.Width, options->Size.Height));
+  DrawBox(canvas, layout);
+
+  SectionState state;
+  state.ClientWidth = options->Size.Width;
+  state.ClientHeight = options->Size.Height;
+  state.ScaleN = options->Scale;
+  state.Resolution = options->Resolution;
+  state.Frequency = options->Frequency;
+  state.SurfaceExpr = options->Expr;
+  int status = 0;
+  try {
+    DrawSteps(*options, state, canvas);
+  } catch (const ArithmeticError& error) {
+    std::cerr << "sections-cli: arithmetic fault while drawing: " << error.what() << "\n";
+    status = 3;
+  }
   if (!canvas.SavePng(options->Output)) {
     std::cerr << "sections-cli: cannot write '" << options->Output << "'\n";
     return 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace sections::cli

@@ -45,8 +45,8 @@ struct SectionState {
   sections::Layout Layout;
 
   // The section window's client size, which the layout reads.
-  int ClientWidth = 795;
-  int ClientHeight = 548;
+  int ClientWidth = kDesignClientWidth;
+  int ClientHeight = kDesignClientHeight;
 
   // Every sample is evaluated into this record; nothing outside SignAt reads it.
   EvalResult SampleResult;

@@ -94,7 +94,7 @@ TEST(Frames, NoTwoGridPointsOfASectionShareAPixel) {
   }
 }
 
-TEST(SignAt, DISABLED_ClassesAreAboveZeroAgainstTheRestWithZeroForUndefined) {
+TEST(SignAt, ClassesAreAboveZeroAgainstTheRestWithZeroForUndefined) {
   struct Case {
     const char* expr;
     int sign;

@@ -18,7 +18,7 @@ using testing::PixelsOfColor;
 using testing::RecordingView;
 using testing::SmallGridState;
 
-TEST(DrawSection, DISABLED_ShowsAndHidesTheEquationAroundTheScan) {
+TEST(DrawSection, ShowsAndHidesTheEquationAroundTheScan) {
   SectionState state = DesignState(5, "1");
   Canvas canvas(795, 548);
   RecordingView view;
@@ -60,7 +60,7 @@ TEST(DrawSection, CoarseStepsByAxisAndResolution) {
 // A sample that raises an arithmetic fault ends the section on the spot: the outline stays lit,
 // the equation stays shown, and the fault reaches the caller. Also pins the outline's pixels,
 // each line stopping one pixel short of its far end.
-TEST(DrawSection, DISABLED_ArithmeticFaultLeavesTheOutlineLit) {
+TEST(DrawSection, ArithmeticFaultLeavesTheOutlineLit) {
   struct Pixel {
     int column;
     int row;
@@ -91,7 +91,7 @@ TEST(DrawSection, DISABLED_ArithmeticFaultLeavesTheOutlineLit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
-    SectionState state = DesignState(5, "exp(1000)");
+    SectionState state = DesignState(5, "10^400");
     Canvas canvas(795, 548);
     Fill(canvas, clSilver);
     RecordingView view;
@@ -109,10 +109,10 @@ TEST(DrawSection, DISABLED_ArithmeticFaultLeavesTheOutlineLit) {
 
 // The fault may come in the middle of the scan: what was traced before it stays, and only
 // silver and olive outline pixels were lit.
-TEST(DrawSection, DISABLED_ArithmeticFaultKeepsWhatWasDrawn) {
+TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
   // F = z - 0.05 with a term that overflows from y = 4.9 on, which only the last column
   // (y = 5) samples.
-  SectionState state = DesignState(5, "z-0.05+exp(800*(y-4))");
+  SectionState state = DesignState(5, "z-0.05+10^(400*(y-4))");
   Canvas canvas(795, 548);
   Fill(canvas, clSilver);
   canvas.SetPixel(300 - 26, 78 + 26, clBlue);
@@ -163,7 +163,7 @@ PixelSet ColumnOf(int a, int from, int to) {
 
 // On the small grid: a crossing from F = 0 (sampled as -1) to F > 0 is found; the same change
 // of sign through a point where F is undefined is not.
-TEST(DrawSection, DISABLED_CrossingNextToAnUndefinedPointStartsNoTrace) {
+TEST(DrawSection, CrossingNextToAnUndefinedPointStartsNoTrace) {
   struct Case {
     const char* expr;
     PixelSet expected;
@@ -209,7 +209,7 @@ TEST(DrawSection, CoarsePassesVisitTheLastColumnAndRow) {
 }
 
 // The canvas is the record of what is drawn: a section drawn again finds every crossing painted.
-TEST(DrawSection, DISABLED_SameSectionTwiceStartsNoNewTrace) {
+TEST(DrawSection, SameSectionTwiceStartsNoNewTrace) {
   struct Case {
     Axis axis;
     int offset;

@@ -165,11 +165,11 @@ TEST(RunSweep, CommandInsideTheSweepStopsIt) {
   }
 }
 
-TEST(RunSweep, DISABLED_ArithmeticFaultEndsTheSweep) {
+TEST(RunSweep, ArithmeticFaultEndsTheSweep) {
   SectionState state;
   Canvas canvas(795, 548);
   OffsetView view(state);
-  EXPECT_THROW(PressSweep(state, canvas, view, Axis::X, 5, 1, "exp(1000)"), ArithmeticError);
+  EXPECT_THROW(PressSweep(state, canvas, view, Axis::X, 5, 1, "10^400"), ArithmeticError);
   EXPECT_EQ(view.offsets, std::vector<int>{-78});
   EXPECT_TRUE(state.SweepX);
 }

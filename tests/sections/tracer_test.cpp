@@ -50,7 +50,7 @@ const TraceCase kTraceCases[] = {
     {"ellipse touching the bounds", "y^2+4*z^2-1", 20, 14, CrossingKind::H},
 };
 
-TEST(TraceFrom, DISABLED_EveryPaintedPointHasTheStartPointsSignClass) {
+TEST(TraceFrom, EveryPaintedPointHasTheStartPointsSignClass) {
   for (const TraceCase& c : kTraceCases) {
     SCOPED_TRACE(c.name);
     SectionState state = SmallGridState(c.expr);
@@ -78,7 +78,7 @@ PixelSet FollowAlone(const char* expr, int a, int b, int d) {
 
 // A closed line is followed all the way round in each direction; each run stops when the start
 // shows up as a probe, and the two differ only next to the start.
-TEST(FollowContour, DISABLED_ClosedLineIsFollowedRoundFromBothDirections) {
+TEST(FollowContour, ClosedLineIsFollowedRoundFromBothDirections) {
   const char* circle = "y^2+z^2-0.25";
   const PixelSet west = FollowAlone(circle, 20, 14, kWestSouth);
   const PixelSet east = FollowAlone(circle, 20, 14, kEastSouth);
@@ -118,7 +118,7 @@ PixelSet Column(int a, int from, int to) {
 
 // A straight line across the grid ends at the bounds: the first point outside is not painted,
 // and a start on a bound runs only inwards.
-TEST(TraceFrom, DISABLED_LineStopsAtTheGridEdge) {
+TEST(TraceFrom, LineStopsAtTheGridEdge) {
   struct Case {
     const char* expr;
     int a;
@@ -147,7 +147,7 @@ TEST(TraceFrom, DISABLED_LineStopsAtTheGridEdge) {
 
 // One point of the start's class with the other class all round: four turns in place end both
 // runs, and only the start point is painted.
-TEST(TraceFrom, DISABLED_LonePointStopsAfterFourTurns) {
+TEST(TraceFrom, LonePointStopsAfterFourTurns) {
   SectionState state = SmallGridState("0.0001-y^2-z^2");
   Canvas canvas(kSmallCanvas, kSmallCanvas);
   const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
@@ -158,7 +158,7 @@ TEST(TraceFrom, DISABLED_LonePointStopsAfterFourTurns) {
 
 // An undefined probe ahead ends the walk: a line cut by a column where F is undefined is drawn
 // on both sides of it, and the cut stays unpainted.
-TEST(FollowContour, DISABLED_UndefinedColumnCutsALine) {
+TEST(FollowContour, UndefinedColumnCutsALine) {
   SectionState state = SmallGridState("(z-0.05)/y^2");
   Canvas canvas(kSmallCanvas, kSmallCanvas);
   HeadlessView view;

@@ -1,0 +1,95 @@
+// The cost of drawing sections with the reference evaluator behind SignAt: one section, and
+// whole sweeps. Each run starts from the box on a fresh canvas at the design size.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "scene/box.h"
+#include "scene/canvas.h"
+#include "scene/layout.h"
+#include "sections/section.h"
+#include "sections/section_state.h"
+#include "sections/section_view.h"
+#include "sections/sweep.h"
+
+namespace sections {
+namespace {
+
+SectionState BenchState(int n, int resolution, int frequency) {
+  SectionState state;
+  state.ScaleN = n;
+  state.Resolution = resolution;
+  state.Frequency = frequency;
+  state.SurfaceExpr = kSampleSurfaceExpr;
+  state.Layout = ComputeLayout(n, state.ClientWidth, state.ClientHeight);
+  return state;
+}
+
+void ReportCounters(benchmark::State& run, const SectionState& state) {
+  run.counters["samples"] = static_cast<double>(state.Counters.Samples);
+  run.counters["traces"] = static_cast<double>(state.Counters.Traces);
+}
+
+// The section x = 0 at N = 5; args: resolution.
+void BM_DrawSectionX0(benchmark::State& run) {
+  const int resolution = static_cast<int>(run.range(0));
+  SectionState last;
+  for (auto _ : run) {
+    run.PauseTiming();
+    SectionState state = BenchState(5, resolution, 1);
+    Canvas canvas(state.ClientWidth, state.ClientHeight);
+    DrawBox(canvas, state.Layout);
+    HeadlessView view;
+    run.ResumeTiming();
+    DrawSection(state, canvas, view, Axis::X, 0, clRed);
+    last = state;
+  }
+  ReportCounters(run, last);
+}
+BENCHMARK(BM_DrawSectionX0)->Arg(1)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A whole sweep of axis; args: N, frequency, resolution.
+void BM_Sweep(benchmark::State& run, Axis axis) {
+  const int n = static_cast<int>(run.range(0));
+  const int frequency = static_cast<int>(run.range(1));
+  const int resolution = static_cast<int>(run.range(2));
+  SectionState last;
+  for (auto _ : run) {
+    run.PauseTiming();
+    SectionState state = BenchState(n, resolution, frequency);
+    Canvas canvas(state.ClientWidth, state.ClientHeight);
+    DrawBox(canvas, state.Layout);
+    HeadlessView view;
+    SetCommandFlag(state, SweepCommand(axis));
+    run.ResumeTiming();
+    RunSweep(state, canvas, view, axis);
+    last = state;
+  }
+  ReportCounters(run, last);
+}
+
+void SweepArgs(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"N", "frequency", "R"});
+  for (int resolution : {1, 20}) {
+    bench->Args({5, 1, resolution});
+    bench->Args({2, 67, resolution});
+  }
+  bench->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_Sweep, x, Axis::X)->Apply(SweepArgs);
+BENCHMARK_CAPTURE(BM_Sweep, y, Axis::Y)->Apply(SweepArgs);
+BENCHMARK_CAPTURE(BM_Sweep, z, Axis::Z)->Apply(SweepArgs);
+
+}  // namespace
+}  // namespace sections
+
+int main(int argc, char** argv) {
+  // DrawAxes writes numbers, which needs the fonts of a GUI application.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
