@@ -31,10 +31,6 @@ void PrintTo(const EvalRow& row, std::ostream* out) {
   *out << '"' << row.text << '"';
 }
 
-std::string RowName(const ::testing::TestParamInfo<EvalRow>& info) {
-  return info.param.name;
-}
-
 // --- EvaluateExpr: the evaluator's own cases ---
 
 class EvaluateExprTable : public ::testing::TestWithParam<EvalRow> {};
@@ -95,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalRow{"NestedGroups", "((x+1)*(y-1))^2", 1, 3, 0, Defined(16)},
                       EvalRow{"FunctionOfPower", "r2(x^2+y^2)", 3, 4, 0, Defined(5)},
                       EvalRow{"PowerOfFunction", "abs(x)^2", -3, 0, 0, Defined(9)}),
-    RowName);
+    testing::RowName());
 
 // --- The steps on their own ---
 
@@ -123,10 +119,6 @@ TEST_P(StepTable, Evaluates) {
   EXPECT_EQ(result, row.expected);
 }
 
-std::string StepRowName(const ::testing::TestParamInfo<StepRow>& info) {
-  return info.param.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     EvaluateSum, StepTable,
     ::testing::Values(StepRow{EvaluateSum, "MarkedSample", "+2!z=x?2%y?2", 1, 2, 3, Defined(9)},
@@ -136,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepRow{EvaluateSum, "StopsAtUndefinedTerm", "+x!0=ln(0)", 1, 0, 0,
                               kUndefined},
                       StepRow{EvaluateSum, "Empty", "", 1, 0, 0, kUndefined}),
-    StepRowName);
+    testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     EvaluateProduct, StepTable,
@@ -148,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepRow{EvaluateProduct, "DivisorRoundsToZero", "x:exp(-800)", 1, 0, 0,
                               kUndefined},
                       StepRow{EvaluateProduct, "OnlySign", "-", 0, 0, 0, kUndefined}),
-    StepRowName);
+    testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     EvaluateFactor, StepTable,
@@ -161,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepRow{EvaluateFactor, "Function", "abs(-z)", 1, 2, 3, Defined(3)},
                       StepRow{EvaluateFactor, "Power", "y?z", 1, 2, 3, Defined(8)},
                       StepRow{EvaluateFactor, "Empty", "", 1, 2, 3, kUndefined}),
-    StepRowName);
+    testing::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     EvaluatePower, StepTable,
@@ -172,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepRow{EvaluatePower, "UndefinedBase", "ln(0)?0", 0, 0, 0, kUndefined},
                       StepRow{EvaluatePower, "UndefinedExponent", "x?ln(0)", 2, 0, 0, kUndefined},
                       StepRow{EvaluatePower, "NoPowerIsFactor", "x", 2, 0, 0, Defined(2)}),
-    StepRowName);
+    testing::RowName());
 
 // --- PowerPositive ---
 
@@ -195,12 +187,13 @@ TEST_P(PowerPositiveTable, IsExponentialOfLogarithmRoundedToDouble) {
   EXPECT_EQ(PowerPositive(GetParam().base, GetParam().exponent), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PowerPositiveTable,
-    ::testing::Values(PowerRow{"Square", 2, 2}, PowerRow{"Cube", 3, 3},
-                      PowerRow{"SquareRoot", 2, 0.5}, PowerRow{"Reciprocal", 10, -1},
-                      PowerRow{"Tiny", 1e-300, 1.01}, PowerRow{"Fractional", 7.25, -2.75}),
-    [](const ::testing::TestParamInfo<PowerRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, PowerPositiveTable,
+                         ::testing::Values(PowerRow{"Square", 2, 2}, PowerRow{"Cube", 3, 3},
+                                           PowerRow{"SquareRoot", 2, 0.5},
+                                           PowerRow{"Reciprocal", 10, -1},
+                                           PowerRow{"Tiny", 1e-300, 1.01},
+                                           PowerRow{"Fractional", 7.25, -2.75}),
+                         testing::RowName());
 
 TEST(PowerPositive, ExactSmallPowers) {
   EXPECT_EQ(PowerPositive(2, 2), 4.0);
@@ -327,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The exponent is evaluated even when the base is undefined.
         FaultRow{"ExponentEvaluatedAfterUndefinedBase", "ln(0)^exp(100000)", 0, 0, 0, kOverflow},
         FaultRow{"FunctionFaultInsideGroup", "(sh(x))", 1000, 0, 0, kOverflow}),
-    [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+    testing::RowName());
 
 TEST(Faults, EdgeOfParityRangeIsDefined) {
   EXPECT_EQ(Evaluate("x^y", -1, -0x1p63), Defined(1));
@@ -386,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EvalRow{"NumberNameIsNoFunction", "2(x)", 5, 0, 0, Defined(5)},
                       EvalRow{"NulIsOrdinaryCharacter", std::string("x\0y", 3), 5, 0, 0,
                               Defined(5)}),
-    RowName);
+    testing::RowName());
 
 // --- Long texts and deep nesting ---
 

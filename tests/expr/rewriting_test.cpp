@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "test_support.h"
+
 namespace sections {
 namespace {
 
@@ -19,10 +21,6 @@ struct RewriteRow {
 // Shows the row's input in failure messages.
 void PrintTo(const RewriteRow& row, std::ostream* out) {
   *out << '"' << row.input << '"';
-}
-
-std::string RowName(const ::testing::TestParamInfo<RewriteRow>& info) {
-  return info.param.name;
 }
 
 class RewriteTable : public ::testing::TestWithParam<RewriteRow> {};
@@ -53,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteRow{MarkOperators, "SecondCharacterMarked", "-*x", "-!x"},
         RewriteRow{MarkOperators, "EmptyTextBecomesSign", "", "+"},
         RewriteRow{MarkOperators, "LoneMinus", "-", "-"}),
-    RowName);
+    testing::RowName());
 
 // --- GroupPowers ---
 
@@ -67,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RewriteRow{GroupPowers, "LeadingMark", "?x", "?(x)"},
                       RewriteRow{GroupPowers, "PlainCaretsUntouched", "x?(y^2)", "x?((y^2))"},
                       RewriteRow{GroupPowers, "NoMarkNoChange", "x^2", "x^2"}),
-    RowName);
+    testing::RowName());
 
 // --- FirstMark ---
 
@@ -102,9 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstMarkRow{"PowerMarkAlone", PowerMark, "a!b?c", 4},
                       FirstMarkRow{"PositionBeyond255", TimesMark, std::string(300, 'x') + "!",
                                    301}),
-    [](const ::testing::TestParamInfo<FirstMarkRow>& info) {
-      return std::string(info.param.name);
-    });
+    testing::RowName());
 
 }  // namespace
 }  // namespace sections

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 
@@ -7,6 +9,14 @@
 #include "expr/evaluator.h"
 
 namespace sections::testing {
+
+// Names each instance of a table-driven test after its row's `name`.
+struct RowName {
+  template <typename Row>
+  std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+    return info.param.name;
+  }
+};
 
 inline EvalResult Defined(Extended value) {
   return {value, false};

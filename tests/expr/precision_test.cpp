@@ -1,0 +1,109 @@
+#include "expr/precision.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "test_support.h"
+
+namespace sections {
+namespace {
+
+using testing::Opaque;
+
+// --- RoundToDouble ---
+
+struct RoundRow {
+  const char* name;
+  Extended value;
+  double expected;  // unused when the row faults
+  bool faults;
+  ArithmeticError::Kind kind = ArithmeticError::Kind::Overflow;
+};
+
+void PrintTo(const RoundRow& row, std::ostream* out) {
+  *out << static_cast<double>(row.value);
+}
+
+class RoundToDoubleTable : public ::testing::TestWithParam<RoundRow> {};
+
+TEST_P(RoundToDoubleTable, RoundsOrFaults) {
+  const RoundRow& row = GetParam();
+  if (!row.faults) {
+    EXPECT_EQ(RoundToDouble(row.value), row.expected);
+    return;
+  }
+  try {
+    const double value = RoundToDouble(row.value);
+    ADD_FAILURE() << "gave " << value << " instead of a fault";
+  } catch (const ArithmeticError& error) {
+    EXPECT_EQ(error.kind(), row.kind);
+  }
+}
+
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+const Extended kJustBelowThreshold = std::nextafter(kDoubleOverflowThreshold, Extended{0});
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RoundToDoubleTable,
+    ::testing::Values(RoundRow{"Exact", 0.5L, 0.5, false},
+                      RoundRow{"ToNearest", 1.0L / 3, 1.0 / 3, false},
+                      RoundRow{"LargestDouble", DBL_MAX, DBL_MAX, false},
+                      RoundRow{"JustBelowThreshold", kJustBelowThreshold, DBL_MAX, false},
+                      RoundRow{"NegativeJustBelowThreshold", -kJustBelowThreshold, -DBL_MAX, false},
+                      RoundRow{"Threshold", kDoubleOverflowThreshold, 0, true},
+                      RoundRow{"NegativeThreshold", -kDoubleOverflowThreshold, 0, true},
+                      RoundRow{"Huge", 1e400L, 0, true}, RoundRow{"Infinity", kInfinity, 0, true},
+                      RoundRow{"NegativeInfinity", -kInfinity, 0, true},
+                      RoundRow{"Nan", std::numeric_limits<Extended>::quiet_NaN(), 0, true,
+                               ArithmeticError::Kind::InvalidOperation},
+                      RoundRow{"TinyToZero", 1e-400L, 0, false},
+                      RoundRow{"TinyToSubnormal", 0x1p-1074L, 0x1p-1074, false}),
+    testing::RowName());
+
+TEST(CheckedExtended, PassesFiniteValuesAndFaultsOtherwise) {
+  EXPECT_EQ(CheckedExtended(1e4000L), 1e4000L);
+  EXPECT_THROW(CheckedExtended(kInfinity), ArithmeticError);
+  EXPECT_THROW(CheckedExtended(std::numeric_limits<Extended>::quiet_NaN()), ArithmeticError);
+}
+
+// --- The Double accumulator steps ---
+
+TEST(AccumulatorSteps, RoundTheExtendedResult) {
+  const double a = Opaque(0.1);
+  const double b = Opaque(0.7);
+  EXPECT_EQ(AddRounded(a, b), static_cast<double>(static_cast<Extended>(a) + b));
+  EXPECT_EQ(SubtractRounded(a, b), static_cast<double>(static_cast<Extended>(a) - b));
+  EXPECT_EQ(MultiplyRounded(a, b), static_cast<double>(static_cast<Extended>(a) * b));
+  EXPECT_EQ(DivideRounded(a, b), static_cast<double>(static_cast<Extended>(a) / b));
+  // Two roundings: 1 + (2^-53 + 2^-70) is the midpoint 1 + 2^-53 in extended, which ties to 1.
+  EXPECT_EQ(AddRounded(1, 0x1p-53 + 0x1p-70), 1.0);
+}
+
+TEST(AccumulatorSteps, FaultBeyondDoubleRange) {
+  EXPECT_THROW(AddRounded(DBL_MAX, DBL_MAX), ArithmeticError);
+  EXPECT_THROW(SubtractRounded(-DBL_MAX, DBL_MAX), ArithmeticError);
+  EXPECT_THROW(MultiplyRounded(1e308, 10), ArithmeticError);
+  EXPECT_THROW(DivideRounded(1e308, 0.1), ArithmeticError);
+  try {
+    DivideRounded(1, 0);
+    ADD_FAILURE() << "no fault";
+  } catch (const ArithmeticError& error) {
+    EXPECT_EQ(error.kind(), ArithmeticError::Kind::DivisionByZero);
+    EXPECT_STREQ(error.what(), "Floating point division by zero");
+  }
+}
+
+TEST(ArithmeticError, Messages) {
+  EXPECT_STREQ(ArithmeticError(ArithmeticError::Kind::Overflow).what(), "Floating point overflow");
+  EXPECT_STREQ(ArithmeticError(ArithmeticError::Kind::DivisionByZero).what(),
+               "Floating point division by zero");
+  EXPECT_STREQ(ArithmeticError(ArithmeticError::Kind::InvalidOperation).what(),
+               "Invalid floating point operation");
+}
+
+}  // namespace
+}  // namespace sections
