@@ -30,7 +30,6 @@ constexpr const char* kUsage =
     "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n";
 
 constexpr int kLongestExpr = 255;
-constexpr int kResolutions[] = {1, 2, 4, 5, 10, 20};
 
 struct SweepStep {
   Axis SweepAxis;

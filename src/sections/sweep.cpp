@@ -1,10 +1,38 @@
 #include "sections/sweep.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
 #include "scene/box.h"
 #include "scene/layout.h"
 #include "sections/section.h"
 
 namespace sections {
+
+namespace {
+
+// The layout divides by ScaleN and UnitPx, the sweep's step by Frequency and the scan's steps by
+// Resolution; values the wizard never hands over end the command with an error instead of a
+// crash or an endless loop.
+void CheckSweepParameters(const SectionState& state) {
+  if (state.ScaleN < 1 ||
+      state.ScaleN > LargestDrawableScale(state.ClientWidth, state.ClientHeight)) {
+    throw std::invalid_argument("N = " + std::to_string(state.ScaleN) +
+                                " cannot be drawn in the section window");
+  }
+  const int maxFrequency = UnitPxFor(state.ScaleN, state.ClientWidth, state.ClientHeight);
+  if (state.Frequency < 1 || state.Frequency > maxFrequency) {
+    throw std::invalid_argument("the section frequency must be from 1 to " +
+                                std::to_string(maxFrequency));
+  }
+  if (std::ranges::find(kResolutions, state.Resolution) == std::end(kResolutions)) {
+    throw std::invalid_argument("the resolution must be one of 1, 2, 4, 5, 10, 20");
+  }
+}
+
+}  // namespace
 
 TColor SweepColor(Axis axis) {
   switch (axis) {
@@ -42,6 +70,7 @@ void ComputeSharedLayout(SectionState& state) {
 }
 
 void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis) {
+  CheckSweepParameters(state);
   const unsigned run = ++state.SweepRuns;
   ComputeSharedLayout(state);
   state.SectionColor = SweepColor(axis);
@@ -58,6 +87,7 @@ void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis)
 
 void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
                        int offset) {
+  CheckSweepParameters(state);
   ComputeSharedLayout(state);
   DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
   ComputeSharedLayout(state);

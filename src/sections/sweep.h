@@ -11,6 +11,9 @@ namespace sections {
 // The sample surface 2*z = x^2 - y^2, as an expression that is zero on the surface.
 inline constexpr const char* kSampleSurfaceExpr = "2*z-x^2+y^2";
 
+// The resolution coefficients the scan accepts.
+inline constexpr int kResolutions[] = {1, 2, 4, 5, 10, 20};
+
 // The colour of the sweep of each axis: red for x = h, yellow for y = h, blue for z = h.
 TColor SweepColor(Axis axis);
 
@@ -36,13 +39,16 @@ bool SweepSuperseded(const SectionState& state, Axis axis);
 //
 // A run beneath a later run of any sweep (the same button pressed again inside the pump) stops at
 // its next flag test like a run superseded by another command, since its own flag cannot tell.
-// Requires ScaleN >= 1 with UnitPx >= 1 for the client size, and Frequency >= 1. An
+// Throws std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the
+// client size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or
+// Resolution is none of kResolutions. An
 // ArithmeticError from a sample ends the sweep in the middle of its section and passes through.
 void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis);
 
 // One section drawn as a sweep draws it, outside any sweep: computes the layout,
 // DrawSection(axis, offset, SweepColor(axis)), computes the layout again and draws the axes.
-// Reads ScaleN, Resolution and SurfaceExpr; leaves the flags alone.
+// Reads ScaleN, Frequency, Resolution and SurfaceExpr, with the checks of RunSweep; leaves the
+// flags alone.
 void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
                        int offset);
 

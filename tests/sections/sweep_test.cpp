@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,10 @@ class OffsetView : public RecordingView {
 
 // The window's click handler, with the store's values given directly.
 void PressSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int n,
-                int frequency, const std::string& expr = "1") {
+                int frequency, const std::string& expr = "1", int resolution = 1) {
   SetCommandFlag(state, SweepCommand(axis));
   state.ScaleN = n;
-  state.Resolution = 1;
+  state.Resolution = resolution;
   state.Frequency = frequency;
   state.SurfaceExpr = expr;
   RunSweep(state, canvas, view, axis);
@@ -162,6 +163,27 @@ TEST(RunSweep, CommandInsideTheSweepStopsIt) {
     for (std::size_t i = 0; i < view.offsets.size(); ++i) {
       EXPECT_LE(view.offsets[i], view.colors[i] == clRed ? 78 : 130) << "section " << i;
     }
+  }
+}
+
+// Values the wizard never hands over would divide by zero or step by zero pixels.
+TEST(RunSweep, RefusesScalesAndFrequenciesItCannotStepThrough) {
+  struct Case {
+    int n;
+    int frequency;
+    int resolution;
+  };
+  const Case cases[] = {{0, 1, 1},  {135, 1, 1}, {5, 0, 1},  {5, -1, 1},
+                        {5, 27, 1}, {5, 1, 0},   {5, 1, 41}, {5, 1, 3}};
+  for (const Case& c : cases) {
+    SectionState state;
+    Canvas canvas(795, 548);
+    OffsetView view(state);
+    EXPECT_THROW(PressSweep(state, canvas, view, Axis::X, c.n, c.frequency, "1", c.resolution),
+                 std::invalid_argument)
+        << "N " << c.n << " frequency " << c.frequency << " R " << c.resolution;
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(state.SweepX);
   }
 }
 
