@@ -167,7 +167,7 @@ TEST(RunSweep, CommandInsideTheSweepStopsIt) {
 }
 
 // Values the wizard never hands over would divide by zero or step by zero pixels.
-TEST(RunSweep, RefusesScalesAndFrequenciesItCannotStepThrough) {
+TEST(RunSweep, RefusesParametersItCannotStepThrough) {
   struct Case {
     int n;
     int frequency;
