@@ -1,6 +1,7 @@
 # Runs sections-cli once and checks what it did. Arguments (-D):
 #   CLI        the program;  ARGS  its arguments, separated by '|';  RC  the expected exit status
 #   STDOUT     a file holding the exact expected standard output (optional)
+#   STDOUT_LINE  the exact expected standard output as one line, without its newline (optional)
 #   STDERR     a pattern that standard error must match (optional)
 #   PNG        a file the run must write, PNG_SIZE its WIDTHxHEIGHT; or, with PNG_SIZE "none",
 #              a file the run must not write
@@ -19,6 +20,9 @@ if(DEFINED STDOUT)
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "standard output differs from ${STDOUT}\n${report}")
   endif()
+endif()
+if(DEFINED STDOUT_LINE AND NOT out STREQUAL "${STDOUT_LINE}\n")
+  message(FATAL_ERROR "standard output is not the line '${STDOUT_LINE}'\n${report}")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "standard error does not match '${STDERR}'\n${report}")
