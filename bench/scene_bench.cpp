@@ -1,5 +1,7 @@
 // The canvas's hot paths and the scene drawn after every section of a sweep.
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -28,21 +30,36 @@ void BM_PixelReadWrite(benchmark::State& state) {
 BENCHMARK(BM_PixelReadWrite);
 
 void BM_DrawBox(benchmark::State& state) {
-  const Layout l = ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth,
-                                 kDesignClientHeight);
+  const Layout l =
+      ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth, kDesignClientHeight);
   Canvas canvas(kDesignClientWidth, kDesignClientHeight);
   for (auto _ : state) DrawBox(canvas, l);
 }
 BENCHMARK(BM_DrawBox)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
 
 void BM_DrawAxes(benchmark::State& state) {
-  const Layout l = ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth,
-                                 kDesignClientHeight);
+  const Layout l =
+      ComputeLayout(static_cast<int>(state.range(0)), kDesignClientWidth, kDesignClientHeight);
   Canvas canvas(kDesignClientWidth, kDesignClientHeight);
   DrawBox(canvas, l);
   for (auto _ : state) DrawAxes(canvas, l);
 }
 BENCHMARK(BM_DrawAxes)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
+
+// The window's paint event: the whole picture onto a screen-format image, through a copy or
+// straight from the canvas.
+void BM_PaintPicture(benchmark::State& state) {
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  DrawBox(canvas, ComputeLayout(5, kDesignClientWidth, kDesignClientHeight));
+  QImage screen(kDesignClientWidth, kDesignClientHeight, QImage::Format_RGB32);
+  const bool copy = state.range(0) == 0;
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.drawImage(0, 0, copy ? canvas.ToImage() : canvas.View());
+  }
+  state.SetLabel(copy ? "ToImage" : "View");
+}
+BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sections

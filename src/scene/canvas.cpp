@@ -1,6 +1,7 @@
 #include "scene/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <ostream>
@@ -46,11 +47,45 @@ void RequireGuiApplication() {
   }
 }
 
-// Smallest integer not below numerator / denominator, for a positive denominator.
-long long CeilDiv(long long numerator, long long denominator) {
-  long long quotient = numerator / denominator;
-  if (numerator % denominator != 0 && numerator > 0) ++quotient;
-  return quotient;
+struct QuotientRemainder {
+  long long Quotient;
+  long long Remainder;  // 0 <= Remainder < the divisor
+};
+
+// floor(a * b / c) and its remainder, exactly, for c > 0 and |a|, |b|, c below 2^33 (any
+// difference of two int coordinates), where a * b itself may not fit in 64 bits: an estimate in
+// extended precision corrected by the remainder, which is small and so exact modulo 2^64.
+QuotientRemainder MulDivFloor(long long a, long long b, long long c) {
+  constexpr long long kSmall = 1LL << 31;
+  if (a > -kSmall && a < kSmall && b > -kSmall && b < kSmall) {
+    const long long product = a * b;
+    long long q = product / c;
+    long long r = product % c;
+    if (r < 0) {
+      --q;
+      r += c;
+    }
+    return {q, r};
+  }
+  long long q = static_cast<long long>(
+      std::floor(static_cast<long double>(a) * static_cast<long double>(b) / c));
+  const auto wrapped = [](long long v) { return static_cast<unsigned long long>(v); };
+  long long r = static_cast<long long>(wrapped(a) * wrapped(b) - wrapped(q) * wrapped(c));
+  while (r < 0) {
+    --q;
+    r += c;
+  }
+  while (r >= c) {
+    ++q;
+    r -= c;
+  }
+  return {q, r};
+}
+
+// The pen width that drawing uses: at least 1, and no wider than needed to cover the canvas
+// from anywhere on it, so that an absurd width cannot stall a line.
+int EffectiveWidth(int width, int canvasWidth, int canvasHeight) {
+  return std::clamp(width, 1, 2 * std::max(canvasWidth, canvasHeight) + 1);
 }
 
 }  // namespace
@@ -87,15 +122,20 @@ void Canvas::Clear(TColor color) {
   std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
 }
 
-void Canvas::PenDot(int x, int y) {
-  if (Pen.Width <= 1) {
+void Canvas::PenDot(int x, int y, int width) {
+  if (width == 1) {
     SetPixel(x, y, Pen.Color);
     return;
   }
-  const int left = x - (Pen.Width - 1) / 2;
-  const int top = y - (Pen.Width - 1) / 2;
-  for (int row = top; row < top + Pen.Width; ++row) {
-    for (int column = left; column < left + Pen.Width; ++column) SetPixel(column, row, Pen.Color);
+  const long long left = static_cast<long long>(x) - (width - 1) / 2;
+  const long long top = static_cast<long long>(y) - (width - 1) / 2;
+  const long long lastRow = std::min<long long>(top + width, height_);
+  const long long lastColumn = std::min<long long>(left + width, width_);
+  for (long long row = std::max(top, 0LL); row < lastRow; ++row) {
+    for (long long column = std::max(left, 0LL); column < lastColumn; ++column) {
+      pixels_[Index(static_cast<int>(column), static_cast<int>(row))] =
+          (Pen.Color & kColorMask) | kOpaque;
+    }
   }
 }
 
@@ -116,7 +156,8 @@ void Canvas::LineTo(int x, int y) {
 
   // Only the steps whose major coordinate can reach the canvas are walked, so a line reaching
   // far outside costs no more than one across the canvas.
-  const long long margin = std::max(1, Pen.Width);
+  const int width = EffectiveWidth(Pen.Width, width_, height_);
+  const long long margin = width;
   const long long majorLimit = xMajor ? width_ : height_;
   long long first = 0;
   long long last = major - 1;  // the end point itself is excluded
@@ -128,11 +169,13 @@ void Canvas::LineTo(int x, int y) {
     last = std::min(last, majorStart + margin);
   }
   for (long long i = first; i <= last; ++i) {
-    // The minor coordinate of the exact line, rounded; halves round towards the start.
-    const long long offset = (2 * i * minor + major - 1) / (2 * major);
+    // The minor coordinate of the exact line, i * minor / major, rounded; halves round towards
+    // the start.
+    const QuotientRemainder exact = MulDivFloor(i, minor, major);
+    const long long offset = exact.Quotient + (2 * exact.Remainder >= major + 1 ? 1 : 0);
     const long long a = majorStart + majorStep * i;
     const long long b = minorStart + minorStep * offset;
-    PenDot(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a));
+    PenDot(static_cast<int>(xMajor ? a : b), static_cast<int>(xMajor ? b : a), width);
   }
 }
 
@@ -159,16 +202,19 @@ void Canvas::Polygon(std::span<const Point> vertices) {
       if (a.Y == b.Y) continue;
       if (a.Y > b.Y) std::swap(a, b);
       if (row < a.Y || row >= b.Y) continue;
-      const long long numerator = static_cast<long long>(row - a.Y) * (b.X - a.X);
-      crossings.push_back(a.X + CeilDiv(numerator, b.Y - a.Y));
+      // The first column at or right of the edge: a.X + ceil((row - a.Y) * dx / dy).
+      const long long dx = static_cast<long long>(b.X) - a.X;
+      const long long dy = static_cast<long long>(b.Y) - a.Y;
+      const long long down = static_cast<long long>(row) - a.Y;
+      crossings.push_back(a.X - MulDivFloor(-down, dx, dy).Quotient);
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
       const long long left = std::max<long long>(crossings[i], 0);
       const long long right = std::min<long long>(crossings[i + 1], width_);
-      for (long long column = left; column < right; ++column) {
-        pixels_[Index(static_cast<int>(column), row)] = (Brush.Color & kColorMask) | kOpaque;
-      }
+      if (left >= right) continue;
+      std::uint32_t* start = &pixels_[Index(static_cast<int>(left), row)];
+      std::fill(start, start + (right - left), (Brush.Color & kColorMask) | kOpaque);
     }
   }
 
@@ -193,11 +239,15 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (i < 0 || j < 0 || i >= w || j >= h) return false;
     const long long u = 2 * i + 1 - w;
     const long long v = 2 * j + 1 - h;
-    return static_cast<double>(u * u) * static_cast<double>(h * h) +
-               static_cast<double>(v * v) * static_cast<double>(w * w) <=
-           static_cast<double>(w * w) * static_cast<double>(h * h);
+    const auto square = [](long long t) {
+      return static_cast<long double>(t) * static_cast<long double>(t);
+    };
+    return square(u) * square(h) + square(v) * square(w) <= square(w) * square(h);
   };
-  const long long ring = Pen.Style == PenStyle::Clear ? 0 : std::max(1, Pen.Width);
+  const long long ring =
+      Pen.Style == PenStyle::Clear
+          ? 0
+          : std::min<long long>(EffectiveWidth(Pen.Width, width_, height_), std::max(w, h));
   const long long firstRow = std::max<long long>(y1, 0);
   const long long lastRow = std::min<long long>(y2, height_);
   const long long firstColumn = std::max<long long>(x1, 0);
@@ -275,11 +325,15 @@ const Canvas::TextCell& Canvas::CellOf(const std::string& text) {
   return textCells_->emplace(std::move(key), std::move(cell)).first->second;
 }
 
+QImage Canvas::View() const {
+  if (pixels_.empty()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
+                static_cast<qsizetype>(width_) * 4, QImage::Format_RGBX8888);
+}
+
 QImage Canvas::ToImage() const {
   if (pixels_.empty()) return QImage(width_, height_, QImage::Format_RGB32);
-  const QImage view(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_,
-                    static_cast<qsizetype>(width_) * 4, QImage::Format_RGBX8888);
-  return view.convertToFormat(QImage::Format_RGB32);
+  return View().convertToFormat(QImage::Format_RGB32);
 }
 
 bool Canvas::SavePng(const std::string& path) const {

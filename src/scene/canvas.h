@@ -105,6 +105,9 @@ class Canvas {
 
   // A copy of the picture as shown on screen or written to a file.
   QImage ToImage() const;
+  // The picture itself, without a copy, for painting on screen: valid while this canvas lives
+  // and is not assigned to; it shows later drawing too.
+  QImage View() const;
   bool SavePng(const std::string& path) const;
 
   TPen Pen;
@@ -124,7 +127,7 @@ class Canvas {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x);
   }
-  void PenDot(int x, int y);
+  void PenDot(int x, int y, int width);
 
   // The Qt font for Font, made again only when Font has changed since the last text.
   struct TextFont {

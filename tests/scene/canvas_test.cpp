@@ -48,13 +48,17 @@ TEST(Canvas, PixelsReadBackAsWrittenAndExportWithRedInTheLowByte) {
   Canvas canvas(8, 1);
   for (int i = 0; i < 8; ++i) canvas.SetPixel(i, 0, cases[i].color);
   const QImage image = canvas.ToImage();
+  const QImage view = canvas.View();
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(canvas.Pixel(i, 0), cases[i].color);
     EXPECT_EQ(image.pixelColor(i, 0), cases[i].shown);
+    EXPECT_EQ(view.pixelColor(i, 0), cases[i].shown);
   }
   canvas.SetPixel(0, 0, 0xAB000000u | clWhite);
   EXPECT_EQ(canvas.Pixel(0, 0), clWhite) << "bits above the 24 colour bits are not kept";
+  EXPECT_EQ(view.pixelColor(0, 0), QColor(255, 255, 255)) << "the view shows later drawing";
+  EXPECT_EQ(image.pixelColor(0, 0), cases[0].shown) << "the copy does not";
 }
 
 TEST(Canvas, OutsideReadsGiveTheBackgroundAndWritesAreIgnored) {
@@ -95,15 +99,73 @@ TEST(Canvas, LineToStopsShortOfItsEndAndMovesThere) {
   }
 }
 
-// A line reaching far outside draws its visible part without walking the invisible one.
-TEST(Canvas, LinesFarOutsideAreClipped) {
-  Canvas canvas(5, 4);
-  canvas.MoveTo(-1'000'000'000, 1);
-  canvas.LineTo(1'000'000'000, 1);
-  canvas.MoveTo(2, INT_MAX);
-  canvas.LineTo(2, INT_MIN);
-  std::vector<Point> expected = {{2, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {2, 2}, {2, 3}};
-  EXPECT_EQ(PixelsOf(canvas, clBlack), expected);
+// Coordinates anywhere in the int range draw their visible part, and a line reaching far
+// outside costs no more than one across the canvas.
+TEST(Canvas, FarOutsideCoordinatesDrawTheirVisiblePart) {
+  // The pixels of the top rows of the 5 x 4 canvas below.
+  const auto TopRows = [](int rows) {
+    std::vector<Point> result;
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < 5; ++x) result.push_back({x, y});
+    }
+    return result;
+  };
+  struct Case {
+    const char* what;
+    void (*draw)(Canvas&);
+    std::vector<Point> drawn;
+  };
+  const Case cases[] = {
+      {"horizontal line",
+       [](Canvas& c) {
+         c.MoveTo(-1'000'000'000, 1);
+         c.LineTo(1'000'000'000, 1);
+       },
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+      {"vertical line",
+       [](Canvas& c) {
+         c.MoveTo(2, INT_MAX);
+         c.LineTo(2, INT_MIN);
+       },
+       {{2, 0}, {2, 1}, {2, 2}, {2, 3}}},
+      {"diagonal line",
+       [](Canvas& c) {
+         c.MoveTo(INT_MIN + 1, INT_MIN + 1);
+         c.LineTo(INT_MAX, INT_MAX);
+       },
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+      {"slanted line",
+       [](Canvas& c) {
+         c.MoveTo(-2'000'000'000, -1'000'000'000);
+         c.LineTo(2'000'000'000, 1'000'000'002);
+       },
+       {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 3}}},
+      {"polygon",
+       [](Canvas& c) {
+         c.Brush.Color = clBlack;
+         c.Polygon({{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, 2}, {INT_MIN, 2}});
+       },
+       TopRows(3)},
+      {"ellipse",
+       [](Canvas& c) {
+         c.Brush.Color = clBlack;
+         c.Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+       },
+       TopRows(4)},
+      {"pen as wide as the int range",
+       [](Canvas& c) {
+         c.Pen.Width = INT_MAX;
+         c.MoveTo(2, 1);
+         c.LineTo(3, 1);
+       },
+       TopRows(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas(5, 4);
+    c.draw(canvas);
+    EXPECT_EQ(PixelsOf(canvas, clBlack), c.drawn);
+  }
 }
 
 TEST(Canvas, ClearPenDrawsNoLineButMoves) {
