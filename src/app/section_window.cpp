@@ -3,7 +3,17 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "app/application.h"
+#include "app/convert.h"
+#include "app/forms.h"
+#include "app/frequency_page.h"
+#include "app/intro_page.h"
+#include "app/resolution_page.h"
+#include "app/scale_page.h"
+#include "app/summary_page.h"
 #include "app/texts.h"
+#include "app/title_page.h"
+#include "sections/sweep.h"
 
 namespace sections {
 
@@ -25,6 +35,16 @@ TForm7::TForm7()
       Canvas(ClientWidth(), ClientHeight()) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  State.ClientWidth = ClientWidth();
+  State.ClientHeight = ClientHeight();
+  BitBtn1->OnClick = [this] { BitBtn1Click(); };
+  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+  BitBtn3->OnClick = [this] { BitBtn3Click(); };
+  BitBtn4->OnClick = [this] { BitBtn4Click(); };
+  BitBtn5->OnClick = [this] { BitBtn5Click(); };
+  BitBtn6->OnClick = [this] { BitBtn6Click(); };
+  BitBtn7->OnClick = [this] { BitBtn7Click(); };
+  BitBtn8->OnClick = [this] { BitBtn8Click(); };
 }
 
 void TForm7::paintEvent(QPaintEvent* event) {
@@ -43,6 +63,82 @@ void TForm7::SetCaptions(const LanguageTexts& texts) {
   BitBtn6->SetCaption(texts.ScaleCommand.toString());
   BitBtn7->SetCaption(texts.EquationCommand.toString());
   BitBtn8->SetCaption(texts.ExitCommand.toString());
+}
+
+void TForm7::BitBtn1Click() {
+  Sweep(Axis::X);
+}
+void TForm7::BitBtn2Click() {
+  Sweep(Axis::Y);
+}
+void TForm7::BitBtn3Click() {
+  Sweep(Axis::Z);
+}
+
+void TForm7::Sweep(Axis axis) {
+  SetCommandFlag(State, SweepCommand(axis));
+  State.ScaleN = StrToInt(Form6->Label2->Caption());
+  State.Resolution = StrToInt(Form6->Label4->Caption());
+  // The frequency as last entered, not the summary page's copy.
+  State.Frequency = StrToInt(Form6->Label10->Caption());
+  State.SurfaceExpr = kSampleSurfaceExpr;
+  RunSweep(State, Canvas, *this, axis);
+  update();
+}
+
+void TForm7::BitBtn4Click() {
+  ReturnToWizard(SectionCommand::CoeffRequested, {Form6->Label4}, {Form5->Edit1}, Form5,
+                 Form5->Edit1);
+}
+
+void TForm7::BitBtn5Click() {
+  ReturnToWizard(SectionCommand::FrequencyRequested, {Form6->Label4, Form6->Label3, Form6->Label10},
+                 {Form5->Edit1, Form4->Edit1}, Form4, Form4->Edit1);
+}
+
+void TForm7::BitBtn6Click() {
+  ReturnToWizard(SectionCommand::ScaleRequested,
+                 {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
+                 {Form5->Edit1, Form4->Edit1, Form3->Edit1}, Form3, Form3->Edit1);
+}
+
+void TForm7::BitBtn7Click() {
+  // The introduction page has no edit box: no focus is set.
+  ReturnToWizard(SectionCommand::EquationRequested,
+                 {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1,
+                  Label3, Form6->Label9},
+                 {Form5->Edit1, Form4->Edit1, Form3->Edit1}, Form2, nullptr);
+}
+
+void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
+                            std::initializer_list<TEdit*> edits, TForm* page, TEdit* focus) {
+  SetCommandFlag(State, command);
+  for (TLabel* slot : storeSlots) slot->SetCaption({});
+  for (TEdit* edit : edits) edit->SetText({});
+  Close();
+  page->Show();
+  if (focus) focus->SetFocus();
+}
+
+void TForm7::BitBtn8Click() {
+  SetCommandFlag(State, SectionCommand::ExitRequested);
+  Close();
+  // Closing the main window ends the event loop; a sweep running beneath this handler stops
+  // at its next flag test and returns first.
+  Form1->Close();
+}
+
+void TForm7::SetLabel1Caption(const std::string& text) {
+  Label1->SetCaption(QString::fromStdString(text));
+}
+
+void TForm7::SetLabel2Caption(const std::string& text) {
+  Label2->SetCaption(QString::fromStdString(text));
+}
+
+void TForm7::ProcessMessages() {
+  update();  // what was drawn since the last pump reaches the screen
+  Application.ProcessMessages();
 }
 
 }  // namespace sections

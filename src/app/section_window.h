@@ -1,7 +1,12 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "app/controls.h"
+#include "common/axis.h"
 #include "scene/canvas.h"
+#include "sections/section_state.h"
+#include "sections/section_view.h"
 
 namespace sections {
 
@@ -9,7 +14,7 @@ struct LanguageTexts;
 
 // The section window: the picture of the box and its sections, the three sweep commands, the
 // four commands back into the wizard and the exit command.
-class TForm7 : public TForm {
+class TForm7 : public TForm, public SectionView {
  public:
   TForm7();
 
@@ -31,11 +36,42 @@ class TForm7 : public TForm {
   // Covering, hiding and showing the window lose nothing of it.
   sections::Canvas Canvas;
 
+  // The section flags, the sweep parameters and the layout values the sweeps share.
+  SectionState State;
+
   // The captions of the headings and the eight commands, in the order of the controls.
   void SetCaptions(const LanguageTexts& texts);
 
+  // The sweeps x=h, y=h, z=h: each draws its family of sections, letting events through
+  // before every section; a command arriving meanwhile runs inside it, and it then stops.
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  // Back into the wizard: coefficient, frequency, scale, equation.
+  void BitBtn4Click();
+  void BitBtn5Click();
+  void BitBtn6Click();
+  void BitBtn7Click();
+  // Ends the program once every running handler has returned.
+  void BitBtn8Click();
+
+  // What the section drawing shows under the picture, and the event pump.
+  void SetLabel1FontColor(TColor color) override { Label1->SetFontColor(color); }
+  void SetLabel2FontColor(TColor color) override { Label2->SetFontColor(color); }
+  void SetLabel1Caption(const std::string& text) override;
+  void SetLabel2Caption(const std::string& text) override;
+  TColor BackgroundColor() const override { return Color(); }
+  void ProcessMessages() override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void Sweep(Axis axis);
+  // Sets the command's flag, empties the store slots, then the edit boxes, in the order
+  // given, hides this window and shows page, focusing focus if there is one.
+  void ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
+                      std::initializer_list<TEdit*> edits, TForm* page, TEdit* focus);
 };
 
 }  // namespace sections

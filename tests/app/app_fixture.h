@@ -67,6 +67,13 @@ class AppTest : public ::testing::Test {
     Submit(Form5->Edit1, coefficient);
   }
 
+  // The wizard at N, frequency and coefficient, then the summary page's button.
+  static void OpenSectionWindow(const QString& n, const QString& frequency,
+                                const QString& coefficient) {
+    WalkToSummary(2, n, frequency, coefficient);
+    Click(Form6->BitBtn1);
+  }
+
   std::vector<QString> errors;
 
  private:

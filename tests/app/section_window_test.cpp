@@ -1,0 +1,253 @@
+#include <functional>
+
+#include "app_fixture.h"
+#include "scene/box.h"
+#include "scene/layout.h"
+#include "section_log.h"
+
+namespace sections {
+namespace {
+
+using SectionWindowTest = AppTest;
+
+// The Label2 captions of sections at h = from, from + step, ... up to to.
+QStringList Family(char axis, double from, double to, double step) {
+  QStringList captions;
+  for (double h = from; h <= to + 1e-9; h += step)
+    captions.push_back(QString::asprintf("%c= %.3f", axis, h));
+  return captions;
+}
+
+int CountPixels(const Canvas& canvas, TColor color) {
+  int count = 0;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.Pixel(x, y) == color;
+  return count;
+}
+
+// Exactly the flag of command is set.
+void ExpectOnlyFlag(const SectionState& state, bool SectionState::*flag) {
+  for (bool SectionState::*each : {&SectionState::SweepX, &SectionState::SweepY,
+                                   &SectionState::SweepZ, &SectionState::CoeffRequested,
+                                   &SectionState::FrequencyRequested, &SectionState::ScaleRequested,
+                                   &SectionState::EquationRequested, &SectionState::ExitRequested})
+    EXPECT_EQ(state.*each, each == flag);
+}
+
+TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheStoredFrequency) {
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  Form6->Label3->SetCaption(u"not read"_s);  // the sweeps read Label10
+  const struct {
+    TBitBtn* button;
+    const char* frequency;
+    QStringList sections;
+    TColor color;
+  } rows[] = {
+      {Form7->BitBtn1, "2", Family('x', -3, 3, 0.5), clRed},
+      {Form7->BitBtn1, "3", Family('x', -78 / 26.0, 74 / 26.0, 8 / 26.0), clRed},
+      {Form7->BitBtn2, "2", Family('y', -5, 5, 0.5), clYellow},
+      {Form7->BitBtn3, "1", Family('z', -3, 3, 1), clBlue},
+  };
+  for (const auto& row : rows) {
+    Form6->Label10->SetCaption(QString::fromLatin1(row.frequency));
+    const Canvas before = Form7->Canvas;
+    SectionLog log;
+    Click(row.button);
+    EXPECT_EQ(log.Begun(), row.sections) << row.frequency;
+    EXPECT_EQ(log.Completed(), row.sections) << row.frequency;
+    EXPECT_GT(CountPixels(Form7->Canvas, row.color), 0);
+    // A family is added to the picture: earlier section pixels stay, unless this family's
+    // lines or the redrawn axes cross them.
+    int erased = 0;
+    for (int y = 0; y < before.Height(); ++y)
+      for (int x = 0; x < before.Width(); ++x) {
+        const TColor was = before.Pixel(x, y);
+        const TColor now = Form7->Canvas.Pixel(x, y);
+        if ((was == clRed || was == clYellow) && now != was && now != row.color && now != clOlive)
+          ++erased;
+      }
+    EXPECT_EQ(erased, 0) << row.frequency;
+  }
+  ExpectOnlyFlag(Form7->State, &SectionState::SweepZ);  // still set after a normal end
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SectionWindowTest, AnotherSweepPressedDuringASweepRunsInsideItAndStopsIt) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  int redAfterY = -1;
+  log.OnSectionAfter(u"x= -3.000"_s, [&] {
+    Click(Form7->BitBtn2);
+    redAfterY = CountPixels(Form7->Canvas, clRed);
+  });
+  Click(Form7->BitBtn1);
+  const QStringList y = Family('y', -5, 5, 1);
+  // The x section begun when y=h was pressed is drawn after the whole y family, and no other.
+  EXPECT_EQ(log.Begun(), QStringList{u"x= -3.000"_s} + y + QStringList{u"x= -2.000"_s});
+  EXPECT_EQ(log.Completed(), QStringList{u"x= -3.000"_s} + y);
+  EXPECT_GT(CountPixels(Form7->Canvas, clRed), redAfterY);
+  ExpectOnlyFlag(Form7->State, &SectionState::SweepY);
+}
+
+TEST_F(SectionWindowTest, SweepQueuedBeforeTheFirstSectionLeavesTheFirstSweepEmpty) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  // Arrives at the first sweep's first pump, before its first section.
+  QMetaObject::invokeMethod(Form7->BitBtn3, &QPushButton::click, Qt::QueuedConnection);
+  Click(Form7->BitBtn1);
+  EXPECT_EQ(log.Begun(), Family('z', -3, 3, 1));
+  EXPECT_EQ(log.Completed(), Family('z', -3, 3, 1));
+  EXPECT_EQ(CountPixels(Form7->Canvas, clRed), 0);
+}
+
+TEST_F(SectionWindowTest, SameSweepPressedDuringItselfSupersedesTheRunningOne) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  log.OnSectionAfter(u"x= -2.000"_s, [] { Click(Form7->BitBtn1); });
+  Click(Form7->BitBtn1);
+  const QStringList x = Family('x', -3, 3, 1);
+  // The superseded run completes the section it had begun (-1) and draws nothing after it,
+  // in particular nothing beyond +3 from the offset the later run left.
+  EXPECT_EQ(log.Begun(),
+            QStringList({u"x= -3.000"_s, u"x= -2.000"_s}) + x + QStringList{u"x= -1.000"_s});
+  EXPECT_EQ(log.Completed(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}) + x);
+  ExpectOnlyFlag(Form7->State, &SectionState::SweepX);
+}
+
+TEST_F(SectionWindowTest, ExitDuringASweepEndsTheProgramAfterTheSweepReturns) {
+  bool sweepReturned = false;
+  SectionLog log;
+  log.OnSectionAfter(u"x= -3.000"_s, [] {
+    Click(Form7->BitBtn8);
+    EXPECT_FALSE(Form7->isVisible()) << "hidden at once";
+    EXPECT_TRUE(Application.Terminated());
+  });
+  QTimer::singleShot(0, [&] {
+    OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+    Click(Form7->BitBtn1);  // runs inside the event loop
+    sweepReturned = true;
+  });
+  EXPECT_EQ(Application.Run(), 0);
+  EXPECT_TRUE(sweepReturned);
+  EXPECT_EQ(log.Begun(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));
+  EXPECT_EQ(log.Completed(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));
+  ExpectOnlyFlag(Form7->State, &SectionState::ExitRequested);
+  EXPECT_FALSE(Form1->isVisible());
+}
+
+TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
+  const std::vector<TLabel*> allSlots{Form6->Label1, Form6->Label2,  Form6->Label3,
+                                      Form6->Label4, Form6->Label9,  Form6->Label10,
+                                      Form7->Label3, Form6->Label11, Form4->Label2};
+  const std::vector<TEdit*> allEdits{Form3->Edit1, Form4->Edit1, Form5->Edit1};
+  const struct {
+    TBitBtn* button;
+    bool SectionState::*flag;
+    std::vector<TLabel*> cleared;
+    std::vector<TEdit*> emptied;
+    TForm* page;
+    TEdit* focus;
+  } rows[] = {
+      {Form7->BitBtn4,
+       &SectionState::CoeffRequested,
+       {Form6->Label4},
+       {Form5->Edit1},
+       Form5,
+       Form5->Edit1},
+      {Form7->BitBtn5,
+       &SectionState::FrequencyRequested,
+       {Form6->Label4, Form6->Label3, Form6->Label10},
+       {Form5->Edit1, Form4->Edit1},
+       Form4,
+       Form4->Edit1},
+      {Form7->BitBtn6,
+       &SectionState::ScaleRequested,
+       {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
+       {Form5->Edit1, Form4->Edit1, Form3->Edit1},
+       Form3,
+       Form3->Edit1},
+      {Form7->BitBtn7,
+       &SectionState::EquationRequested,
+       {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1, Form7->Label3,
+        Form6->Label9},
+       {Form5->Edit1, Form4->Edit1, Form3->Edit1},
+       Form2,
+       nullptr},
+  };
+  for (const auto& row : rows) {
+    const std::string name = row.button->Caption().toStdString();
+    OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+    Form3->Edit1->setFocus();  // nothing is left focused by chance
+    Form4->Edit1->clearFocus();
+    Form5->Edit1->clearFocus();
+    std::vector<QString> slotsBefore;
+    for (const TLabel* slot : allSlots) slotsBefore.push_back(slot->Caption());
+    std::vector<QString> editsBefore;
+    for (const TEdit* edit : allEdits) editsBefore.push_back(edit->Text());
+
+    Click(row.button);
+    ExpectOnlyFlag(Form7->State, row.flag);
+    for (std::size_t i = 0; i < allSlots.size(); ++i) {
+      const bool cleared = std::ranges::count(row.cleared, allSlots[i]) > 0;
+      EXPECT_EQ(allSlots[i]->Caption(), cleared ? QString() : slotsBefore[i]) << name << i;
+    }
+    for (std::size_t i = 0; i < allEdits.size(); ++i) {
+      const bool emptied = std::ranges::count(row.emptied, allEdits[i]) > 0;
+      EXPECT_EQ(allEdits[i]->Text(), emptied ? QString() : editsBefore[i]) << name << i;
+    }
+    EXPECT_FALSE(Form7->isVisible()) << name;
+    EXPECT_TRUE(row.page->isVisible()) << name;
+    if (row.focus) {
+      EXPECT_EQ(row.page->focusWidget(), row.focus) << name;
+    }
+    row.page->Close();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SectionWindowTest, ReturnCommandDuringASweepShowsThePageAtOnce) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  log.OnSectionAfter(u"x= -3.000"_s, [] {
+    Click(Form7->BitBtn5);
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_FALSE(Form7->isVisible());
+  });
+  Click(Form7->BitBtn1);
+  // The section begun is completed on the hidden window; no further one is drawn.
+  EXPECT_EQ(log.Completed(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));
+  EXPECT_EQ(log.Begun(), log.Completed());
+  ExpectOnlyFlag(Form7->State, &SectionState::FrequencyRequested);
+  EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
+}
+
+TEST_F(SectionWindowTest, UnreadableParameterEndsTheSweepBeforeAnySection) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  const QImage before = Form7->Canvas.ToImage();
+  Form6->Label4->SetCaption({});
+  Click(Form7->BitBtn1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], u"'' is not a valid integer value");
+  EXPECT_EQ(Form7->Canvas.ToImage(), before);
+  ExpectOnlyFlag(Form7->State, &SectionState::SweepX);
+}
+
+TEST_F(SectionWindowTest, NewCoefficientRedrawsTheBoxForTheUnchangedScale) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  Click(Form7->BitBtn1);
+  Click(Form7->BitBtn4);
+  Submit(Form5->Edit1, u"2"_s);
+  Click(Form6->BitBtn1);
+  EXPECT_TRUE(Form7->isVisible());
+  EXPECT_EQ(Form6->Label2->Caption(), u"5");
+  // The box is drawn anew over the old sections inside it.
+  Canvas box(795, 548);
+  DrawBox(box, ComputeLayout(5, 795, 548));
+  const QImage shown = Form7->Canvas.ToImage();
+  const Layout layout = ComputeLayout(5, 795, 548);
+  EXPECT_EQ(shown.pixelColor(layout.OriginX, layout.OriginY),
+            box.ToImage().pixelColor(layout.OriginX, layout.OriginY));
+}
+
+}  // namespace
+}  // namespace sections
