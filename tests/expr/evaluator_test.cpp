@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "expr/functions.h"
@@ -419,6 +420,36 @@ TEST(LongTexts, NestingBeyondTheLimitIsUndefined) {
   EXPECT_EQ(Evaluate(Nested(kMaxNesting, "x"), 4), kUndefined);
   EXPECT_EQ(Evaluate(Nested(100000, "x"), 4), kUndefined);
   EXPECT_EQ(Evaluate(PowerChain(5000), 1), kUndefined);
+}
+
+// Random texts of pieces that matter to the rewriting (most outside the syntax): no crash, no
+// out-of-bounds read (run under the sanitizers), and every result either a fault or a finite
+// value, with Value 0 whenever it is undefined.
+TEST(RandomTexts, NeverCrashAndNeverYieldInfinityOrNan) {
+  static const char* const kPieces[] = {"x",  "y",    "z",   "2",   "0.5", ".5",   "1E+3", "1e",
+                                        "7x", "exp(", "ln(", "r3(", "r(",  "boy(", "tg(",  "foo(",
+                                        "(",  "(",    ")",   "+",   "-",   "*",    "/",    "^",
+                                        "^",  "!",    "?",   "%",   ":",   "="};
+  std::mt19937 generator(20261222);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> length(0, 16);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (int n = length(generator); n > 0; --n) text += kPieces[pick(generator)];
+    if (generator() % 4 != 0) {  // mostly close what is open, so that more texts get evaluated
+      long long open = 0;
+      for (const char c : text) open += c == '(' ? 1 : c == ')' ? -1 : 0;
+      if (open > 0) text.append(static_cast<std::size_t>(open), ')');
+    }
+    EvalResult result;
+    try {
+      EvaluateExpr(text, result, 1.5, -2, 0.25);
+    } catch (const ArithmeticError&) {
+      continue;
+    }
+    ASSERT_TRUE(std::isfinite(result.Value)) << '"' << text << '"';
+    if (result.Undefined) ASSERT_EQ(result.Value, 0) << '"' << text << '"';
+  }
 }
 
 TEST(IsOutsideSyntax, Cases) {
