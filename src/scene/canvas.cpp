@@ -1,6 +1,7 @@
 #include "scene/canvas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -29,10 +30,11 @@ QColor ToQColor(TColor color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-// A font size in points, at 96 pixels per inch, as a pixel height rounded to the nearest pixel.
+// A font size in points, at 96 pixels per inch, as a pixel height rounded to the nearest pixel,
+// within 1 .. 1024 so that no size can ask for glyphs larger than any canvas.
 int PixelSizeOf(int points) {
-  const int magnitude = std::abs(points);
-  return std::max(1, (magnitude * 96 + 36) / 72);
+  const long long magnitude = std::llabs(static_cast<long long>(points));
+  return static_cast<int>(std::clamp((magnitude * 96 + 36) / 72, 1LL, 1024LL));
 }
 
 QFont ToQFont(const TFont& font) {
@@ -85,7 +87,8 @@ QuotientRemainder MulDivFloor(long long a, long long b, long long c) {
 // The pen width that drawing uses: at least 1, and no wider than needed to cover the canvas
 // from anywhere on it, so that an absurd width cannot stall a line.
 int EffectiveWidth(int width, int canvasWidth, int canvasHeight) {
-  return std::clamp(width, 1, 2 * std::max(canvasWidth, canvasHeight) + 1);
+  const long long widest = 2LL * std::max(canvasWidth, canvasHeight) + 1;
+  return static_cast<int>(std::clamp<long long>(width, 1, std::min<long long>(widest, INT_MAX)));
 }
 
 }  // namespace
@@ -284,16 +287,19 @@ Point Canvas::TextExtent(const std::string& text) const {
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
   const TextCell& cell = CellOf(text);
-  penPos_ = {x + cell.Width, y};
-  const int firstRow = std::max(y, 0);
-  const int lastRow = std::min(y + cell.Height, height_);
-  const int firstColumn = std::max(x, 0);
-  const int lastColumn = std::min(x + cell.Width, width_);
+  const long long right = static_cast<long long>(x) + cell.Width;
+  penPos_ = {static_cast<int>(std::min<long long>(right, INT_MAX)), y};
+  const long long firstRow = std::max(y, 0);
+  const long long lastRow = std::min<long long>(static_cast<long long>(y) + cell.Height, height_);
+  const long long firstColumn = std::max(x, 0);
+  const long long lastColumn = std::min<long long>(right, width_);
   if (firstColumn >= lastColumn) return;
-  for (int row = firstRow; row < lastRow; ++row) {
-    const std::uint32_t* source =
-        cell.Pixels.data() + static_cast<std::size_t>(row - y) * cell.Width + (firstColumn - x);
-    std::copy(source, source + (lastColumn - firstColumn), &pixels_[Index(firstColumn, row)]);
+  for (long long row = firstRow; row < lastRow; ++row) {
+    const std::uint32_t* source = cell.Pixels.data() +
+                                  static_cast<std::size_t>(row - y) * cell.Width +
+                                  static_cast<std::size_t>(firstColumn - x);
+    std::copy(source, source + (lastColumn - firstColumn),
+              &pixels_[Index(static_cast<int>(firstColumn), static_cast<int>(row))]);
   }
 }
 

@@ -25,9 +25,11 @@ std::ostream& operator<<(std::ostream& out, const Layout& layout) {
 }
 
 int UnitPxFor(int n, int clientWidth, int clientHeight) {
+  if (n < 1) return 0;
   const int w = DrawingWidth(clientWidth);
   const int h = DrawingThird(clientHeight);
-  return (w - h) / (4 * n);
+  // 4 * n may not fit in an int for a scale far beyond any drawable one.
+  return static_cast<int>((w - h) / (4LL * n));
 }
 
 int LargestDrawableScale(int clientWidth, int clientHeight) {

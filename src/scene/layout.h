@@ -28,7 +28,8 @@ std::ostream& operator<<(std::ostream& out, const Layout& layout);
 inline constexpr int kDesignClientWidth = 795;
 inline constexpr int kDesignClientHeight = 548;
 
-// UnitPx for scale n in a client area of this size; 0 or less when n is too large to draw.
+// UnitPx for scale n in a client area of this size; 0 or less when n is too large to draw,
+// and 0 for n < 1.
 // The frequency page's upper bound for the section frequency is this same value.
 int UnitPxFor(int n, int clientWidth, int clientHeight);
 

@@ -332,6 +332,18 @@ TEST(Canvas, TextCutAtTheCanvasBorderKeepsItsVisiblePart) {
   EXPECT_EQ(cut.Pixel(extent.X - 5, 0), clGray);
 }
 
+TEST(Canvas, TextAtTheEndsOfTheIntRangeOrInAHugeFontStaysSafe) {
+  Canvas canvas(5, 4);
+  canvas.Font.Size = 12;
+  canvas.TextOut(INT_MAX, INT_MAX, "9");
+  EXPECT_EQ(canvas.PenPos(), (Point{INT_MAX, INT_MAX}));
+  canvas.TextOut(INT_MIN, INT_MIN, "9");
+  EXPECT_EQ(PixelsOf(canvas, clGray).size(), 20u);
+  canvas.Font.Size = INT_MIN;
+  canvas.TextOut(0, 0, "9");
+  EXPECT_TRUE(PixelsOf(canvas, clGray).empty()) << "a huge cell covers the whole canvas";
+}
+
 TEST(Canvas, WidePenStampsASquareAtEveryPixel) {
   Canvas canvas(8, 6);
   canvas.Pen.Width = 3;

@@ -1,5 +1,7 @@
 #include "scene/layout.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace sections {
@@ -38,6 +40,9 @@ TEST(ComputeLayout, LargestDrawableScaleIsTheLastWithAUnit) {
   EXPECT_EQ(LargestDrawableScale(kDesignClientWidth, kDesignClientHeight), 134);
   EXPECT_EQ(UnitPxFor(134, kDesignClientWidth, kDesignClientHeight), 1);
   EXPECT_EQ(UnitPxFor(135, kDesignClientWidth, kDesignClientHeight), 0);
+  for (const int n : {0, -5, INT_MAX}) {
+    EXPECT_EQ(UnitPxFor(n, kDesignClientWidth, kDesignClientHeight), 0) << n;
+  }
 
   struct Case {
     int width, height, largest;
