@@ -1,5 +1,6 @@
-// The cost of drawing sections with the reference evaluator behind SignAt: one section, and
-// whole sweeps. Each run starts from the box on a fresh canvas at the design size.
+// The cost of drawing sections: sign sampling at full density, one section through the compiled
+// form and the sign cache and through the text evaluator, and whole sweeps. Each run starts from
+// the box on a fresh canvas at the design size.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "sections/frames.h"
 #include "sections/section.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"
@@ -30,13 +32,36 @@ void ReportCounters(benchmark::State& run, const SectionState& state) {
   run.counters["traces"] = static_cast<double>(state.Counters.Traces);
 }
 
-// The section x = 0 at N = 5; args: resolution.
+// SignAt at every grid point of the X plane x = 1 at N = 5 (521 x 313 points), row by row, each
+// point once, in a fresh section: the cost of sampling per point, caches and sign cache included.
+void BM_SignAtFullDensityX(benchmark::State& run) {
+  SectionState state = BenchState(5, 20, 1);
+  Canvas canvas(state.ClientWidth, state.ClientHeight);
+  const Layout& layout = state.Layout;
+  for (auto _ : run) {
+    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, layout.UnitPx, clRed);
+    SetPlaneBounds(context);
+    int positive = 0;
+    for (int b = layout.PlaneTop; b <= layout.PlaneBottom; ++b) {
+      for (int a = layout.PlaneLeft; a <= layout.PlaneRight; ++a)
+        positive += SignAt(context, a, b) > 0;
+    }
+    benchmark::DoNotOptimize(positive);
+  }
+  const long long points = static_cast<long long>(layout.PlaneRight - layout.PlaneLeft + 1) *
+                           (layout.PlaneBottom - layout.PlaneTop + 1);
+  run.SetItemsProcessed(run.iterations() * points);
+}
+BENCHMARK(BM_SignAtFullDensityX)->Unit(benchmark::kMicrosecond);
+
+// The section x = 0 at N = 5; args: resolution, and 1 to sample through the text evaluator.
 void BM_DrawSectionX0(benchmark::State& run) {
   const int resolution = static_cast<int>(run.range(0));
   SectionState last;
   for (auto _ : run) {
     run.PauseTiming();
     SectionState state = BenchState(5, resolution, 1);
+    state.ReferenceSampling = run.range(1) != 0;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
     DrawBox(canvas, state.Layout);
     HeadlessView view;
@@ -46,7 +71,13 @@ void BM_DrawSectionX0(benchmark::State& run) {
   }
   ReportCounters(run, last);
 }
-BENCHMARK(BM_DrawSectionX0)->Arg(1)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSectionX0)
+    ->ArgNames({"R", "reference"})
+    ->Args({1, 0})
+    ->Args({20, 0})
+    ->Args({1, 1})
+    ->Args({20, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A whole sweep of axis; args: N, frequency, resolution.
 void BM_Sweep(benchmark::State& run, Axis axis) {

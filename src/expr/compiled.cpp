@@ -181,6 +181,9 @@ constexpr Extended kUndefinedValue = std::numeric_limits<Extended>::quiet_NaN();
 
 constexpr double kUndefinedDouble = std::numeric_limits<double>::quiet_NaN();
 
+// A sign not yet decided in a row's loop (distinct from every sign and from kFaultSign).
+constexpr std::int8_t kPending = 3;
+
 // Sums of Doubles below this magnitude cannot overflow.
 constexpr double kFarFromOverflow = 0x1p1020;
 
@@ -609,7 +612,7 @@ void PlaneEvaluator::SumRow(double total, std::int8_t* signs) const {
   }
   for (std::size_t i = 0; i < columns; ++i) {
     double running = total;
-    std::int8_t sign = 2;
+    std::int8_t sign = kPending;
     try {
       for (std::size_t k = 0; k + 1 < tail_.size(); ++k) {
         const TailTerm& term = tail_[k];
@@ -620,7 +623,7 @@ void PlaneEvaluator::SumRow(double total, std::int8_t* signs) const {
         }
         running = term.mark == PlusMark ? AddRounded(running, t) : SubtractRounded(running, t);
       }
-      if (sign == 2) {
+      if (sign == kPending) {
         const double t = lastValues[i];
         sign = t != t ? (lastFaults[i] ? kFaultSign : 0) : LastSumSign(running, t, adds);
       }
@@ -635,7 +638,7 @@ void PlaneEvaluator::ProductRow(double total, std::int8_t* signs) const {
   const std::size_t columns = columnValues_.size();
   for (std::size_t i = 0; i < columns; ++i) {
     double running = total;
-    std::int8_t sign = 2;
+    std::int8_t sign = kPending;
     try {
       for (const TailTerm& term : tail_) {
         const double t = term.values[i];
@@ -652,7 +655,7 @@ void PlaneEvaluator::ProductRow(double total, std::int8_t* signs) const {
           running = DivideRounded(running, t);
         }
       }
-      if (sign == 2) sign = (root_.negate ? -running : running) > 0 ? 1 : -1;
+      if (sign == kPending) sign = (root_.negate ? -running : running) > 0 ? 1 : -1;
     } catch (const ArithmeticError&) {
       sign = kFaultSign;
     }

@@ -7,7 +7,7 @@ namespace sections {
 SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
                                   TColor color) {
   const double level = static_cast<double>(offset) / state.Layout.UnitPx;
-  return {axis, offset, level, color, state, canvas};
+  return {axis, offset, level, color, state, canvas, std::make_shared<SectionSampler>()};
 }
 
 std::ostream& operator<<(std::ostream& out, const PixelPos& pixel) {
@@ -18,10 +18,9 @@ std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
   return out << '(' << point.X << ", " << point.Y << ", " << point.Z << ')';
 }
 
-int SignAt(const SectionContext& context, int a, int b) {
-  const SpacePoint p = SpaceOf(context, a, b);
+int ReferenceSignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
-  ++state.Counters.Samples;
+  const SpacePoint p = SpaceOf(context, a, b);
   EvaluateExpr(state.SurfaceExpr, state.SampleResult, p.X, p.Y, p.Z);
   if (state.SampleResult.Undefined) return 0;
   return state.SampleResult.Value > 0 ? 1 : -1;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
+#include "sections/sampler.h"
 #include "sections/section_state.h"
 
 namespace sections {
@@ -23,7 +25,8 @@ namespace sections {
 // to pixels is one-to-one.
 //
 // State holds what sampling needs besides the four section fields (the layout values,
-// SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints.
+// SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints; Sampler
+// holds the section's compiled form and sign cache (shared by copies of the context).
 struct SectionContext {
   sections::Axis Axis;
   int Offset;    // pixels, h * UnitPx
@@ -31,6 +34,7 @@ struct SectionContext {
   TColor Color;  // what the tracer paints and what marks a pixel as already drawn
   SectionState& State;
   Canvas& Target;
+  std::shared_ptr<SectionSampler> Sampler;
 };
 
 // The context of a section of that axis at offset pixels, with Level taken from the current
@@ -85,10 +89,21 @@ inline PixelPos PixelOf(const SectionContext& context, int a, int b) {
   return {a + b - layout.OriginY, 2 * layout.OriginY - b - 2 * o};
 }
 
+// SignAt through the text evaluator.
+int ReferenceSignAt(const SectionContext& context, int a, int b);
+
 // The sign class of F at grid point (a, b): +1 where F > 0, -1 where F <= 0 (an exact zero is
-// -1), 0 where F is undefined. Evaluates SurfaceExpr into SampleResult; an ArithmeticError of the
-// evaluator passes through. This is the only place where the renderer evaluates F.
-int SignAt(const SectionContext& context, int a, int b);
+// -1), 0 where F is undefined. An ArithmeticError of the evaluator passes through. This is the
+// only place where the renderer evaluates F: through the context's Sampler, which gives the text
+// evaluator's signs and faults with each grid point evaluated at most once per section, or with
+// State.ReferenceSampling through EvaluateExpr of SurfaceExpr into SampleResult at every call.
+// Inline, so that a cached sign costs the scan and the tracer no call.
+inline int SignAt(const SectionContext& context, int a, int b) {
+  SectionState& state = context.State;
+  ++state.Counters.Samples;
+  if (!state.ReferenceSampling) return context.Sampler->SignAt(context, a, b);
+  return ReferenceSignAt(context, a, b);
+}
 
 // Narrows the plane bounds to this frame's grid: for Y the columns become OriginX -/+ U, for Z the
 // rows OriginY -/+ U, with U = CountX * UnitPx; X keeps the layout's bounds. The bounds stay so

@@ -51,6 +51,10 @@ struct SectionState {
   // Every sample is evaluated into this record; nothing outside SignAt reads it.
   EvalResult SampleResult;
 
+  // Samples through the text evaluator at every call instead of the compiled form and the sign
+  // cache; the pictures are the same. For comparisons and measurements.
+  bool ReferenceSampling = false;
+
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;
 

@@ -9,7 +9,7 @@ namespace {
 
 // A fixed slice of the long differential run (expr_bench --differential=N).
 TEST(CompiledDifferential, MatchesTextEvaluatorOnRandomTexts) {
-  const DifferentialReport report = RunDifferential(12345u, 3000);
+  const DifferentialReport report = RunDifferential(12345u, 2000);
   std::ostringstream text;
   text << report;
   EXPECT_EQ(report.Mismatches, 0) << text.str();

@@ -157,8 +157,10 @@ DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
     for (int i = 0; i < 3; ++i) columnValues.push_back(generator.Coordinate());
     for (int j = 0; j < 3; ++j) rowValues.push_back(generator.Coordinate());
     plane.Prepare(fixed, columnValues, rowValues);
-    for (std::size_t i = 0; i < columnValues.size(); ++i) {
-      for (std::size_t j = 0; j < rowValues.size(); ++j) {
+    for (std::size_t j = 0; j < rowValues.size(); ++j) {
+      std::int8_t signs[3];
+      plane.SignRow(j, signs);
+      for (std::size_t i = 0; i < columnValues.size(); ++i) {
         double xyz[3];
         xyz[3 - static_cast<int>(columns[axis]) - static_cast<int>(rows[axis])] = fixed;
         xyz[static_cast<int>(columns[axis])] = columnValues[i];
@@ -170,14 +172,29 @@ DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
         const Outcome fromCompiled =
             OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
         const Outcome fromPlane = OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); });
-        const std::pair<const char*, const Outcome*> forms[] = {{"compiled", &fromCompiled},
-                                                                {planes[axis], &fromPlane}};
+        // The row's sign, as an outcome: the sign as value, or the fault.
+        const std::int8_t sign = signs[i];
+        Outcome fromSigns;
+        fromSigns.state =
+            sign == PlaneEvaluator::kFaultSign ? Outcome::State::Fault : Outcome::State::Value;
+        fromSigns.value = sign;
+        fromSigns.fault = expected.fault;
+        Outcome expectedSign = expected;
+        if (expected.state != Outcome::State::Fault) {
+          expectedSign.state = Outcome::State::Value;
+          expectedSign.value = expected.state == Outcome::State::Undefined ? 0
+                               : expected.value > 0                        ? 1
+                                                                           : -1;
+        }
+        const std::pair<const char*, const Outcome*> forms[] = {
+            {"compiled", &fromCompiled}, {planes[axis], &fromPlane}, {"signs", &fromSigns}};
         for (const auto& [form, actual] : forms) {
           ++report.Comparisons;
-          if (*actual == expected) continue;
+          const Outcome& wanted = actual == &fromSigns ? expectedSign : expected;
+          if (*actual == wanted) continue;
           ++report.Mismatches;
           if (report.First.size() < kMismatchesKept)
-            report.First.push_back({text, xyz[0], xyz[1], xyz[2], form, expected, *actual});
+            report.First.push_back({text, xyz[0], xyz[1], xyz[2], form, wanted, *actual});
         }
       }
     }
