@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "expr/compiled.h"
 #include "expr/evaluator.h"
 #include "expr/number.h"
 
@@ -17,7 +18,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sections-cli eval TEXT X Y Z\n"
-    "  X, Y, Z are decimal numbers such as 2, -1.5 or 2.5E-3, read the same in every locale\n";
+    "       sections-cli eval --reference TEXT X Y Z\n"
+    "  X, Y, Z are decimal numbers such as 2, -1.5 or 2.5E-3, read the same in every locale;\n"
+    "  TEXT is evaluated in its compiled form, or with --reference by the text evaluator\n";
 
 // The whole text as the nearest Double: an optional sign, then a number of the expression
 // syntax (digits, optional point and digits, optional exponent). Values too small for a Double
@@ -58,7 +61,9 @@ std::string FormatExtended(Extended value) {
 
 }  // namespace
 
-int RunEval(const std::vector<std::string>& args) {
+int RunEval(const std::vector<std::string>& all) {
+  const bool reference = !all.empty() && all.front() == "--reference";
+  const std::vector<std::string> args(all.begin() + (reference ? 1 : 0), all.end());
   if (args.size() != 4) {
     std::cerr << kUsage;
     return 2;
@@ -77,7 +82,11 @@ int RunEval(const std::vector<std::string>& args) {
   }
   EvalResult result;
   try {
-    EvaluateExpr(args[0], result, point[0], point[1], point[2]);
+    if (reference) {
+      EvaluateExpr(args[0], result, point[0], point[1], point[2]);
+    } else {
+      CompiledExpr(args[0]).Evaluate(result, point[0], point[1], point[2]);
+    }
   } catch (const ArithmeticError& error) {
     std::cerr << error.what() << '\n';
     return 3;

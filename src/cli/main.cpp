@@ -9,7 +9,8 @@ namespace {
 constexpr const char* kHelp =
     "usage: sections-cli COMMAND ARGS...\n"
     "commands:\n"
-    "  eval TEXT X Y Z        evaluate TEXT at the point (x, y, z)\n"
+    "  eval [--reference] TEXT X Y Z\n"
+    "                         evaluate TEXT at the point (x, y, z)\n"
     "  layout N [W H]         print the drawing layout for scale N and client size W x H\n"
     "  render --scale N ...   draw the section window's picture into a PNG file\n"
     "  --help                 show this list\n";
