@@ -448,7 +448,9 @@ TEST(RandomTexts, NeverCrashAndNeverYieldInfinityOrNan) {
       continue;
     }
     ASSERT_TRUE(std::isfinite(result.Value)) << '"' << text << '"';
-    if (result.Undefined) ASSERT_EQ(result.Value, 0) << '"' << text << '"';
+    if (result.Undefined) {
+      ASSERT_EQ(result.Value, 0) << '"' << text << '"';
+    }
   }
 }
 
