@@ -1,7 +1,11 @@
 #include "app/controls.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QStyle>
 
 #include "app/application.h"
 
@@ -42,6 +46,8 @@ TForm::TForm(int left, int top, int clientWidth, int clientHeight, Border border
   setFont(ArialFont(kDefaultFontHeight));
   setFixedSize(clientWidth, clientHeight);
   move(left, top);
+  // No title text; an empty title would make Qt show the program's name instead.
+  setWindowTitle(QStringLiteral(" "));
 }
 
 void TForm::Show() {
@@ -150,15 +156,27 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 
 TBitBtn::TBitBtn(QWidget* parent, int left, int top, int width, int height, int fontHeight,
                  const QString& caption)
-    : QPushButton(caption, parent) {
+    : QPushButton(parent) {
   setGeometry(left, top, width, height);
   setFont(ArialFont(fontHeight));
+  SetCaption(caption);
   QPalette palette = this->palette();
   palette.setColor(QPalette::ButtonText, ToQColor(clRed));
   setPalette(palette);
   connect(this, &QPushButton::clicked, this, [this] {
     if (OnClick) Application.Dispatch(OnClick);
   });
+}
+
+void TBitBtn::SetCaption(const QString& caption) {
+  QFont narrowed = font();
+  narrowed.setStretch(QFont::Unstretched);
+  const int room = width() - style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) -
+                   2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+  const int needed = QFontMetrics(narrowed).horizontalAdvance(caption);
+  if (needed > room && room > 0) narrowed.setStretch(std::max(50, 100 * room / needed));
+  setFont(narrowed);
+  setText(caption);
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {

@@ -90,7 +90,8 @@ class TBitBtn : public QPushButton {
           const QString& caption = {});
 
   QString Caption() const { return text(); }
-  void SetCaption(const QString& caption) { setText(caption); }
+  // A caption wider than the button is narrowed to fit rather than cut off.
+  void SetCaption(const QString& caption);
 
   std::function<void()> OnClick;
 

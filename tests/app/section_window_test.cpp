@@ -249,5 +249,19 @@ TEST_F(SectionWindowTest, NewCoefficientRedrawsTheBoxForTheUnchangedScale) {
             box.ToImage().pixelColor(layout.OriginX, layout.OriginY));
 }
 
+TEST_F(SectionWindowTest, CommandCaptionsFitTheirButtonsInBothLanguages) {
+  for (int languageCode : {1, 2}) {
+    WalkToSummary(languageCode, u"5"_s, u"1"_s, u"1"_s);
+    Click(Form6->BitBtn1);
+    for (const TBitBtn* button :
+         {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3, Form7->BitBtn4, Form7->BitBtn5,
+          Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8, Form6->BitBtn1}) {
+      const int textWidth = button->fontMetrics().horizontalAdvance(button->Caption());
+      EXPECT_LT(textWidth, button->width() - 6) << button->Caption().toStdString();
+    }
+    Form7->Close();
+  }
+}
+
 }  // namespace
 }  // namespace sections

@@ -42,7 +42,7 @@ TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
     EXPECT_FALSE(row.form->windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         << name;
-    EXPECT_EQ(row.form->windowTitle(), u"") << name;
+    EXPECT_EQ(row.form->windowTitle().trimmed(), u"") << name;
     EXPECT_EQ(row.form->palette().color(QPalette::Window), QColor(128, 128, 128)) << name;
   }
   EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
