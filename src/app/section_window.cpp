@@ -49,7 +49,7 @@ TForm7::TForm7()
 
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), Canvas.ToImage(), event->rect());
+  painter.drawImage(event->rect().topLeft(), Canvas.View(), event->rect());
 }
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
