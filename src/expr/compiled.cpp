@@ -383,7 +383,7 @@ PlaneEvaluator::PlaneEvaluator(const CompiledExpr& expr, Variable column, Variab
   if (!expr.IsCompiled()) return;
   program_ = expr.program_;
   masks_ = DependencyMasks(program_, column, row);
-  program_.root = Specialise(expr.program_.root);
+  program_.root = Specialise(expr.program_.root, kBothBits);
   FindTail();
 }
 
@@ -404,41 +404,62 @@ void PlaneEvaluator::FindTail() {
 
 std::uint32_t PlaneEvaluator::AddHeld(HeldSource source, std::uint32_t node,
                                       std::uint32_t leading) {
-  std::vector<Fill>& fills = source == HeldSource::Column ? columnFills_
-                             : source == HeldSource::Row  ? rowFills_
-                                                          : sectionFills_;
+  // A column or row entry is itself computed from the section's entries.
+  const std::uint8_t target = source == HeldSource::Column ? kColumnBit
+                              : source == HeldSource::Row  ? kRowBit
+                                                           : 0;
+  const std::uint32_t fill = leading == 0 ? Specialise(node, target)
+                                          : Rewrite(expr_.program_.nodes[node], leading, target);
+  std::vector<std::uint32_t>& fills = source == HeldSource::Column ? columnFills_
+                                      : source == HeldSource::Row  ? rowFills_
+                                                                   : sectionFills_;
   Node held;
   held.kind = NodeKind::Held;
   held.index = static_cast<std::uint8_t>(source);
   held.slot = static_cast<std::uint32_t>(fills.size());
-  fills.push_back({node, leading});
+  fills.push_back(fill);
   program_.nodes.push_back(held);
   return static_cast<std::uint32_t>(program_.nodes.size() - 1);
 }
 
-// Rewrites node for the plane: returns a node of program_ that evaluates per sample only what
-// depends on both the column and the row, reading everything else from the caches.
-std::uint32_t PlaneEvaluator::Specialise(std::uint32_t index) {
-  const Node node = expr_.program_.nodes[index];
-  if (masks_[index] != kBothBits) {
+// Returns a node of program_ that evaluates node (of the compiled program) where its value
+// depends on exactly the grid dependencies target (kBothBits per sample, kColumnBit per column,
+// kRowBit per row, 0 per section), reading what depends on less from the caches.
+std::uint32_t PlaneEvaluator::Specialise(std::uint32_t index, std::uint8_t target) {
+  const Node& node = expr_.program_.nodes[index];
+  if (masks_[index] != target) {
     if (IsLiteral(node)) return index;
     return AddHeld(SourceOf(masks_[index]), index, 0);
   }
+  if (target == 0) return index;
+  return Rewrite(node, node.count, target);
+}
+
+// A copy of node with its first count operands specialised to target; a leading run of them
+// that depends on less than target becomes one held running total. With count short of all
+// operands the copy is the running total of those, before any leading sign.
+std::uint32_t PlaneEvaluator::Rewrite(const Node& node, std::uint32_t count, std::uint8_t target) {
   const std::vector<Operand>& operands = expr_.program_.operands;
   std::vector<Operand> rewritten;
   std::uint32_t k = 0;
-  if ((node.kind == NodeKind::Sum || node.kind == NodeKind::Product) && !node.single) {
+  if (target != 0 && (node.kind == NodeKind::Sum || node.kind == NodeKind::Product) &&
+      !node.single) {
     std::uint8_t leadingMask = 0;
-    while (k < node.count && (leadingMask | masks_[operands[node.first + k].node]) != kBothBits)
+    while (k < count && (leadingMask | masks_[operands[node.first + k].node]) != target)
       leadingMask |= masks_[operands[node.first + k++].node];
-    if (k > 0) rewritten.push_back({AddHeld(SourceOf(leadingMask), index, k), 0});
+    if (k > 0) {
+      const auto self = static_cast<std::uint32_t>(&node - expr_.program_.nodes.data());
+      rewritten.push_back({AddHeld(SourceOf(leadingMask), self, k), 0});
+    }
   }
-  for (std::uint32_t i = k; i < node.count; ++i) {
+  for (std::uint32_t i = k; i < count; ++i) {
     const Operand operand = operands[node.first + i];
-    rewritten.push_back({Specialise(operand.node), operand.mark});
+    rewritten.push_back(
+        {target == 0 ? operand.node : Specialise(operand.node, target), operand.mark});
   }
   Node copy = node;
   copy.prefixed = k > 0;
+  if (count < node.count) copy.negate = false;
   copy.first = static_cast<std::uint32_t>(program_.operands.size());
   copy.count = static_cast<std::uint32_t>(rewritten.size());
   program_.operands.insert(program_.operands.end(), rewritten.begin(), rewritten.end());
@@ -446,16 +467,12 @@ std::uint32_t PlaneEvaluator::Specialise(std::uint32_t index) {
   return static_cast<std::uint32_t>(program_.nodes.size() - 1);
 }
 
-void PlaneEvaluator::FillAll(const std::vector<Fill>& fills, Frame& frame, Held* out) {
-  const Program& source = expr_.program_;
-  for (const Fill& fill : fills) {
+void PlaneEvaluator::FillAll(const std::vector<std::uint32_t>& fills, Frame& frame, Held* out) {
+  for (const std::uint32_t fill : fills) {
     Held& held = *out++;
     held = Held{};
     try {
-      const Node& node = source.nodes[fill.node];
-      held.value = fill.leading == 0            ? Run(source, fill.node, frame)
-                   : node.kind == NodeKind::Sum ? RunSum(source, node, fill.leading, frame)
-                                                : RunProduct(source, node, fill.leading, frame);
+      held.value = Run(program_, fill, frame);
     } catch (const ArithmeticError& e) {
       heldFaults_.push_back({e.kind(), e.what()});
       held.fault = static_cast<std::uint32_t>(heldFaults_.size());
@@ -472,8 +489,10 @@ void PlaneEvaluator::Prepare(double fixed, std::span<const double> columns,
   heldFaults_.clear();
   Frame frame;
   frame.xyz[static_cast<int>(fixed_)] = fixed;
+  frame.heldFaults = &heldFaults_;
   sectionHeld_.resize(sectionFills_.size());
   FillAll(sectionFills_, frame, sectionHeld_.data());
+  frame.section = sectionHeld_.data();
   columnHeld_.resize(columnFills_.size() * columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i) {
     frame.xyz[static_cast<int>(column_)] = columns[i];

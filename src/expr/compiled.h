@@ -125,13 +125,6 @@ class PlaneEvaluator {
   void SignRow(std::size_t row, std::int8_t* signs) const;
 
  private:
-  // A cache entry to fill: node of the compiled program, evaluated whole or, when leading is
-  // non-zero, as the running total of its first leading operands.
-  struct Fill {
-    std::uint32_t node = 0;
-    std::uint32_t leading = 0;
-  };
-
   // An operand after the held leading run of the root sum or product, when all of them are held
   // per column or per section: a row then costs one running-total step per term and column. The
   // term is rounded to Double for every column, as the running total rounds it right after
@@ -146,14 +139,16 @@ class PlaneEvaluator {
     std::vector<std::uint32_t> special;
   };
 
-  std::uint32_t Specialise(std::uint32_t node);
+  std::uint32_t Specialise(std::uint32_t node, std::uint8_t target);
+  std::uint32_t Rewrite(const compiled::Node& node, std::uint32_t count, std::uint8_t target);
   void FindTail();
   void RoundTails();
   std::int8_t SignOf(const compiled::Frame& frame) const;
   void SumRow(double total, std::int8_t* signs) const;
   void ProductRow(double total, std::int8_t* signs) const;
   std::uint32_t AddHeld(compiled::HeldSource source, std::uint32_t node, std::uint32_t leading);
-  void FillAll(const std::vector<Fill>& fills, compiled::Frame& frame, compiled::Held* out);
+  void FillAll(const std::vector<std::uint32_t>& fills, compiled::Frame& frame,
+               compiled::Held* out);
 
   const CompiledExpr& expr_;
   Variable column_;
@@ -161,9 +156,10 @@ class PlaneEvaluator {
   Variable fixed_;
   std::vector<std::uint8_t> masks_;
   compiled::Program program_;
-  std::vector<Fill> sectionFills_;
-  std::vector<Fill> columnFills_;
-  std::vector<Fill> rowFills_;
+  // The nodes of program_ that fill the caches, one per entry.
+  std::vector<std::uint32_t> sectionFills_;
+  std::vector<std::uint32_t> columnFills_;
+  std::vector<std::uint32_t> rowFills_;
   std::vector<compiled::Held> sectionHeld_;
   std::vector<compiled::Held> columnHeld_;
   std::vector<compiled::Held> rowHeld_;
