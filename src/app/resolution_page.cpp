@@ -1,13 +1,14 @@
 #include "app/resolution_page.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "app/convert.h"
 #include "app/forms.h"
 #include "app/key_filter.h"
 #include "app/summary_page.h"
 #include "app/texts.h"
+#include "sections/sweep.h"
 
 namespace sections {
 
@@ -27,9 +28,8 @@ void TForm5::Edit1KeyPress(QChar& key) {
 
 void TForm5::Edit1Enter(int languageCode) {
   const LanguageTexts& texts = TextsFor(languageCode);
-  constexpr std::array kCoefficients{1, 2, 4, 5, 10, 20};
   const int coefficient = StrToInt(Edit1->Text());
-  if (std::find(kCoefficients.begin(), kCoefficients.end(), coefficient) == kCoefficients.end()) {
+  if (std::ranges::find(kResolutions, coefficient) == std::end(kResolutions)) {
     Label1->SetCaption(texts.ResolutionRefusal.toString());
     return;
   }
