@@ -54,11 +54,18 @@ double Square(double v) {
   return static_cast<double>(CombinePower({v, false}, {2.0, false}).Value);
 }
 
-// "2*z-x^2+y^2" written out with the evaluator's roundings.
-double SampleByHand(double x, double y, double z) {
+// v^2 with the power rules worked out by hand for the exponent 2.
+double SquareResolved(double v) {
+  return v == 0 ? 0 : PowerPositive(std::fabs(v), 2.0);
+}
+
+// "2*z-x^2+y^2" written out with the evaluator's roundings, into a result record as every
+// evaluation delivers it.
+template <double (*Power2)(double)>
+void SampleByHand(EvalResult& result, double x, double y, double z) {
   double sum = AddRounded(0.0, MultiplyRounded(MultiplyRounded(1.0, 2.0), z));
-  sum = SubtractRounded(sum, Square(x));
-  return AddRounded(sum, Square(y));
+  sum = SubtractRounded(sum, Power2(x));
+  result = {AddRounded(sum, Power2(y)), false};
 }
 
 template <typename Evaluate>
@@ -83,9 +90,23 @@ void BM_TextEvaluator(benchmark::State& state) {
 BENCHMARK(BM_TextEvaluator)->Unit(benchmark::kMillisecond);
 
 void BM_HandWritten(benchmark::State& state) {
-  SweepGrid(state, [](double x, double y, double z) { return SampleByHand(x, y, z); });
+  EvalResult r;
+  SweepGrid(state, [&](double x, double y, double z) {
+    SampleByHand<Square>(r, x, y, z);
+    return r.Value;
+  });
 }
 BENCHMARK(BM_HandWritten)->Unit(benchmark::kMillisecond);
+
+// The same with the power rules resolved for the exponent 2: what no general form can do.
+void BM_HandWrittenSquaresResolved(benchmark::State& state) {
+  EvalResult r;
+  SweepGrid(state, [&](double x, double y, double z) {
+    SampleByHand<SquareResolved>(r, x, y, z);
+    return r.Value;
+  });
+}
+BENCHMARK(BM_HandWrittenSquaresResolved)->Unit(benchmark::kMillisecond);
 
 void BM_Compiled(benchmark::State& state) {
   const CompiledExpr compiled(kSample);

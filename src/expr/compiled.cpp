@@ -164,12 +164,26 @@ class Compiler {
     return Add(node, {});
   }
 
-  std::uint32_t Add(Node node, const std::vector<Operand>& operands) {
+  std::uint32_t Add(Node node, std::vector<Operand> operands) {
+    for (Operand& operand : operands) operand.exact = YieldsDouble(operand.node);
     node.first = static_cast<std::uint32_t>(program_.operands.size());
     node.count = static_cast<std::uint32_t>(operands.size());
     program_.operands.insert(program_.operands.end(), operands.begin(), operands.end());
     program_.nodes.push_back(node);
     return static_cast<std::uint32_t>(program_.nodes.size() - 1);
+  }
+
+  bool YieldsDouble(std::uint32_t index) const {
+    const Node& node = program_.nodes[index];
+    switch (node.kind) {
+      case NodeKind::Function:
+        return false;
+      case NodeKind::Product:
+        // A single factor keeps its unrounded value.
+        return !node.single || program_.operands[node.first].exact;
+      default:
+        return true;
+    }
   }
 
   Program& program_;
@@ -257,7 +271,7 @@ Extended RunSum(const Program& program, const Node& node, std::uint32_t count, c
   for (; term != end; ++term) {
     const Extended v = RunOperand(program, term->node, frame);
     if (IsUndefined(v)) return v;
-    const double f = RoundToDouble(v);
+    const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
     sum = term->mark == PlusMark ? AddRounded(sum, f) : SubtractRounded(sum, f);
   }
   return sum;
@@ -278,7 +292,7 @@ Extended RunProduct(const Program& program, const Node& node, std::uint32_t coun
   for (; factor != end; ++factor) {
     const Extended v = RunOperand(program, factor->node, frame);
     if (IsUndefined(v)) return v;
-    const double f = RoundToDouble(v);
+    const double f = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
     if (factor->mark == TimesMark) {
       product = MultiplyRounded(product, f);
     } else {

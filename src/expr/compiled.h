@@ -39,10 +39,13 @@ struct Node {
   std::uint32_t slot = 0;
 };
 
-// An operand of a node; mark is the operator mark in front of it in a sum or product.
+// An operand of a node; mark is the operator mark in front of it in a sum or product. exact:
+// its value is always a Double (a number, a variable, a power, a sum, a product of several
+// factors), so rounding it to Double changes nothing and cannot fault.
 struct Operand {
   std::uint32_t node = 0;
   char mark = 0;
+  bool exact = false;
 };
 
 // A fault met ahead of time, raised again where the text evaluator would raise it.
