@@ -3,6 +3,9 @@
 // the box on a fresh canvas at the design size.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
+
 #include <QGuiApplication>
 
 #include "scene/box.h"
@@ -13,6 +16,23 @@
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
+
+// Every heap allocation of the program is counted, to show what a section allocates.
+namespace {
+std::size_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace sections {
 namespace {
@@ -27,9 +47,10 @@ SectionState BenchState(int n, int resolution, int frequency) {
   return state;
 }
 
-void ReportCounters(benchmark::State& run, const SectionState& state) {
+void ReportCounters(benchmark::State& run, const SectionState& state, std::size_t allocated) {
   run.counters["samples"] = static_cast<double>(state.Counters.Samples);
   run.counters["traces"] = static_cast<double>(state.Counters.Traces);
+  run.counters["allocations"] = static_cast<double>(allocated);
 }
 
 // SignAt at every grid point of the X plane x = 1 at N = 5 (521 x 313 points), row by row, each
@@ -58,6 +79,7 @@ BENCHMARK(BM_SignAtFullDensityX)->Unit(benchmark::kMicrosecond);
 void BM_DrawSectionX0(benchmark::State& run) {
   const int resolution = static_cast<int>(run.range(0));
   SectionState last;
+  std::size_t allocated = 0;
   for (auto _ : run) {
     run.PauseTiming();
     SectionState state = BenchState(5, resolution, 1);
@@ -66,10 +88,12 @@ void BM_DrawSectionX0(benchmark::State& run) {
     DrawBox(canvas, state.Layout);
     HeadlessView view;
     run.ResumeTiming();
+    const std::size_t before = allocations;
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
+    allocated = allocations - before;
     last = state;
   }
-  ReportCounters(run, last);
+  ReportCounters(run, last, allocated);
 }
 BENCHMARK(BM_DrawSectionX0)
     ->ArgNames({"R", "reference"})
@@ -79,12 +103,14 @@ BENCHMARK(BM_DrawSectionX0)
     ->Args({20, 1})
     ->Unit(benchmark::kMillisecond);
 
-// A whole sweep of axis; args: N, frequency, resolution.
+// A whole sweep of axis; args: N, frequency, resolution. The y sweep at N = 2, frequency 67,
+// resolution 20 is the heaviest the wizard admits.
 void BM_Sweep(benchmark::State& run, Axis axis) {
   const int n = static_cast<int>(run.range(0));
   const int frequency = static_cast<int>(run.range(1));
   const int resolution = static_cast<int>(run.range(2));
   SectionState last;
+  std::size_t allocated = 0;
   for (auto _ : run) {
     run.PauseTiming();
     SectionState state = BenchState(n, resolution, frequency);
@@ -93,10 +119,12 @@ void BM_Sweep(benchmark::State& run, Axis axis) {
     HeadlessView view;
     SetCommandFlag(state, SweepCommand(axis));
     run.ResumeTiming();
+    const std::size_t before = allocations;
     RunSweep(state, canvas, view, axis);
+    allocated = allocations - before;
     last = state;
   }
-  ReportCounters(run, last);
+  ReportCounters(run, last, allocated);
 }
 
 void SweepArgs(benchmark::internal::Benchmark* bench) {
