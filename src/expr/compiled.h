@@ -112,6 +112,7 @@ class CompiledExpr {
 // only when a sample reaches them, in the text evaluator's order.
 class PlaneEvaluator {
  public:
+  // expr must outlive the evaluator.
   PlaneEvaluator(const CompiledExpr& expr, Variable column, Variable row);
 
   // Fills the caches for the fixed value and the coordinates of every column and row. Raises no

@@ -101,7 +101,7 @@ int ReferenceSignAt(const SectionContext& context, int a, int b);
 inline int SignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
   ++state.Counters.Samples;
-  if (!state.ReferenceSampling) return context.Sampler->SignAt(context, a, b);
+  if (!state.ReferenceSampling && context.Sampler) return context.Sampler->SignAt(context, a, b);
   return ReferenceSignAt(context, a, b);
 }
 
