@@ -52,6 +52,11 @@ bool AcceptedCharacter(char c) {
          c == '+' || c == '-' || c == '*' || c == '/' || c == '^' || c == '(' || c == ')';
 }
 
+bool IsLiteral(const Node& node) {
+  return node.kind == NodeKind::Held &&
+         node.index == static_cast<std::uint8_t>(HeldSource::Literal);
+}
+
 // Builds the tree by cutting the text exactly where the text evaluator cuts it.
 class Compiler {
  public:
@@ -80,6 +85,7 @@ class Compiler {
     }
     Node node;
     node.kind = NodeKind::Sum;
+    FoldLeadingNumbers(node, terms);
     return Add(node, terms);
   }
 
@@ -108,6 +114,7 @@ class Compiler {
       factors.push_back({Factor(factor), mark});
       if (next == 0) break;
     }
+    FoldLeadingNumbers(node, factors);
     return Add(node, factors);
   }
 
@@ -173,6 +180,45 @@ class Compiler {
     return static_cast<std::uint32_t>(program_.nodes.size() - 1);
   }
 
+  // The running total of a leading run of numbers, computed once as every evaluation would
+  // compute it, becomes the node's held start. A run whose total would fault or be undefined is
+  // left as it is, to meet that where the text evaluator meets it.
+  void FoldLeadingNumbers(Node& node, std::vector<Operand>& operands) {
+    const bool sum = node.kind == NodeKind::Sum;
+    double total = sum ? 0.0 : 1.0;
+    std::size_t k = 0;
+    try {
+      for (; k < operands.size(); ++k) {
+        const Node& operand = program_.nodes[operands[k].node];
+        if (!IsLiteral(operand)) break;
+        const Held& held = program_.literals[operand.slot];
+        if (held.fault != 0) break;
+        const double f = RoundToDouble(held.value);
+        const char mark = operands[k].mark;
+        if (sum) {
+          total = mark == PlusMark ? AddRounded(total, f) : SubtractRounded(total, f);
+        } else if (mark == TimesMark) {
+          total = MultiplyRounded(total, f);
+        } else if (f == 0) {
+          break;
+        } else {
+          total = DivideRounded(total, f);
+        }
+      }
+    } catch (const ArithmeticError&) {
+      // The steps before the faulting one are folded; it faults at evaluation.
+    }
+    if (k == 0) return;
+    Node start;
+    start.kind = NodeKind::Held;
+    start.index = static_cast<std::uint8_t>(HeldSource::Literal);
+    start.slot = static_cast<std::uint32_t>(program_.literals.size());
+    program_.literals.push_back({total, 0});
+    operands.erase(operands.begin(), operands.begin() + static_cast<long>(k));
+    operands.insert(operands.begin(), {Add(start, {}), 0});
+    node.prefixed = true;
+  }
+
   bool YieldsDouble(std::uint32_t index) const {
     const Node& node = program_.nodes[index];
     switch (node.kind) {
@@ -211,11 +257,6 @@ EvalResult ResultOf(Extended v) {
 
 Extended ValueOf(const EvalResult& r) {
   return r.Undefined ? kUndefinedValue : r.Value;
-}
-
-bool IsLiteral(const Node& node) {
-  return node.kind == NodeKind::Held &&
-         node.index == static_cast<std::uint8_t>(HeldSource::Literal);
 }
 
 [[noreturn]] void Raise(const HeldFault& fault) {
@@ -472,7 +513,7 @@ std::uint32_t PlaneEvaluator::Rewrite(const Node& node, std::uint32_t count, std
         {target == 0 ? operand.node : Specialise(operand.node, target), operand.mark});
   }
   Node copy = node;
-  copy.prefixed = k > 0;
+  copy.prefixed = node.prefixed || k > 0;
   if (count < node.count) copy.negate = false;
   copy.first = static_cast<std::uint32_t>(program_.operands.size());
   copy.count = static_cast<std::uint32_t>(rewritten.size());
