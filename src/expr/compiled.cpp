@@ -444,7 +444,7 @@ PlaneEvaluator::PlaneEvaluator(const CompiledExpr& expr, Variable column, Variab
 
 void PlaneEvaluator::FindTail() {
   root_ = program_.nodes[program_.root];
-  if (!root_.prefixed) return;
+  if (!root_.prefixed || root_.count < 2) return;
   const Node& start = program_.nodes[program_.operands[root_.first].node];
   if (static_cast<HeldSource>(start.index) == HeldSource::Column) return;
   for (std::uint32_t k = 1; k < root_.count; ++k) {
