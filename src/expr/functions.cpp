@@ -58,22 +58,26 @@ RootIndex ParseRootIndex(std::string_view digits_after_r) {
 }
 
 NamedFunction LookUpFunction(std::string_view name) {
+  // The fifteen entries in the order in which they are tried: a fixed name by the whole name,
+  // the root family ("r") by its first character alone.
   struct Entry {
     std::string_view name;
     FunctionId id;
   };
-  static constexpr Entry kFixedNames[] = {
+  static constexpr Entry kTable[] = {
       {"exp", FunctionId::Exp}, {"ln", FunctionId::Ln},   {"lg", FunctionId::Lg},
       {"sin", FunctionId::Sin}, {"cos", FunctionId::Cos}, {"tg", FunctionId::Tg},
       {"pig", FunctionId::Pig}, {"dog", FunctionId::Dog}, {"boy", FunctionId::Boy},
       {"cat", FunctionId::Cat}, {"sh", FunctionId::Sh},   {"ch", FunctionId::Ch},
-      {"th", FunctionId::Th},   {"abs", FunctionId::Abs},
+      {"th", FunctionId::Th},   {"r", FunctionId::Root},  {"abs", FunctionId::Abs},
   };
-  for (const Entry& entry : kFixedNames) {
-    if (entry.name == name) return {entry.id, {}};
+  for (const Entry& entry : kTable) {
+    if (entry.id == FunctionId::Root) {
+      if (name.starts_with('r')) return {FunctionId::Root, ParseRootIndex(name.substr(1))};
+    } else if (entry.name == name) {
+      return {entry.id, {}};
+    }
   }
-  if (!name.empty() && name.front() == 'r')
-    return {FunctionId::Root, ParseRootIndex(name.substr(1))};
   return {};
 }
 
