@@ -26,19 +26,40 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// How deep the parentheses of text nest: "x" 0, "(x)+(y)" 1, "f((x))" 2.
+std::size_t ParenthesisDepth(std::string_view text) {
+  long long depth = 0;
+  long long deepest = 0;
+  for (const char c : text) {
+    if (c == '(' && ++depth > deepest) deepest = depth;
+    if (c == ')') --depth;
+  }
+  return static_cast<std::size_t>(deepest);
+}
+
+// EvaluateExpr at nesting level `level` gives undefined for text without reading it further:
+// text is empty, outside the syntax, too long, or nests too deep for the level.
+bool IsRejectedAtLevel(std::string_view text, int level) {
+  return text.empty() || text.size() > kMaxTextLength || IsOutsideSyntax(text) ||
+         static_cast<std::size_t>(level) + ParenthesisDepth(text) >=
+             static_cast<std::size_t>(kMaxNesting);
+}
+
 // Cuts text, which begins with a mark of the pair of `mark`, at the marks of that pair and calls
 // visit(mark before the piece, piece) for each piece from left to right while visit returns
 // true. Returns false when visit stopped it.
+// The first mark of the pair always stands at the front of what is left, so each step searches
+// only for the next one.
 template <typename Visit>
 bool ForEachPiece(std::string_view text, char mark, Visit visit) {
   for (;;) {
-    const TextPosition p = FirstMark(mark, text);  // the mark that begins the rest of the text
-    const char operation = text[p - 1];
-    text.remove_prefix(p);
+    const char operation = text.front();
+    text.remove_prefix(1);
     const TextPosition next = FirstMark(mark, text);
     if (!visit(operation, std::string(next == kNoPosition ? text : text.substr(0, next - 1))))
       return false;
     if (next == kNoPosition) return true;
+    text.remove_prefix(next - 1);
   }
 }
 
@@ -174,22 +195,6 @@ bool IsOutsideSyntax(std::string_view text) {
     if (c == ')' && --depth < 0) return true;
   }
   return depth != 0;
-}
-
-std::size_t ParenthesisDepth(std::string_view text) {
-  long long depth = 0;
-  long long deepest = 0;
-  for (const char c : text) {
-    if (c == '(' && ++depth > deepest) deepest = depth;
-    if (c == ')') --depth;
-  }
-  return static_cast<std::size_t>(deepest);
-}
-
-bool IsRejectedAtLevel(std::string_view text, int level) {
-  return text.empty() || text.size() > kMaxTextLength || IsOutsideSyntax(text) || level < 0 ||
-         static_cast<std::size_t>(level) + ParenthesisDepth(text) >=
-             static_cast<std::size_t>(kMaxNesting);
 }
 
 void EvaluateExpr(const std::string& text, EvalResult& result, double x, double y, double z) {

@@ -77,14 +77,6 @@ void EvaluatePower(std::string text, EvalResult& result, double x, double y, dou
 // not balance (a ')' without its '(' before it, or a '(' left open).
 bool IsOutsideSyntax(std::string_view text);
 
-// How deep the parentheses of text nest: "x" 0, "(x)+(y)" 1, "f((x))" 2. The depth reached,
-// also for an unbalanced text.
-std::size_t ParenthesisDepth(std::string_view text);
-
-// EvaluateExpr at nesting level `level` gives undefined for text without reading it further:
-// text is empty, outside the syntax, too long, or nests too deep for the level.
-bool IsRejectedAtLevel(std::string_view text, int level);
-
 // value with exactly three decimals after '.', whatever the locale: '-' before a negative value
 // (so -0.0001 gives "-0.000", while -0.0 gives "0.000"), no '+', no blanks, no exponent; the
 // third decimal is rounded to nearest on the exact decimal value of the Double, a tie away from

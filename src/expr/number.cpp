@@ -52,8 +52,8 @@ std::size_t ScanNumber(std::string_view text) {
 Extended ConvertToExtended(std::string_view number) {
   if (number.empty()) return 0;
   const std::string terminated(number);
-  // The text is of the plain decimal form already checked, so strtold_l reads all of it and is
-  // exact (correctly rounded to extended); overflow gives HUGE_VALL.
+  // The text is of the plain decimal form already checked, so strtold_l reads all of it and
+  // rounds it correctly to extended; overflow gives HUGE_VALL.
   const Extended value = strtold_l(terminated.c_str(), nullptr, CLocale());
   return CheckedExtended(value);
 }
