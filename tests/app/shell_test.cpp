@@ -1,3 +1,6 @@
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "app/texts.h"
@@ -58,6 +61,14 @@ TEST_F(ShellTest, TitlePageShowsBothTitlesAndTextbookLines) {
   const QStringList english = Form1->Memo4->Text().split(u'\n');
   ASSERT_EQ(english.size(), 2);
   EXPECT_TRUE(english[1].startsWith(QString(12, u' ')) && english[1].at(12) != u' ');
+  // A title line that word wrap breaks runs past the box's lower border and is cut off.
+  Form1->Show();
+  for (const TMemo* title : {Form1->Memo2, Form1->Memo4}) {
+    const QTextDocument& text = *title->document();
+    for (int line = 0; line < 2; ++line)
+      EXPECT_EQ(text.findBlockByNumber(line).layout()->lineCount(), 1)
+          << title->Text().toStdString();
+  }
 }
 
 TEST_F(ShellTest, ClosingAPageHidesItKeepsItsContentsAndTheWizardStartsAgain) {
