@@ -51,6 +51,71 @@ TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
   EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
 }
 
+// The controls that Tab visits, in order, starting from the window.
+QWidgetList TabOrder(TForm* form) {
+  QWidgetList order;
+  for (QWidget* at = form->nextInFocusChain(); at != form; at = at->nextInFocusChain())
+    if (at->parentWidget() == form && (at->focusPolicy() & Qt::TabFocus)) order.push_back(at);
+  return order;
+}
+
+TEST_F(ShellTest, TabOrderFollowsTheDesign) {
+  const struct {
+    TForm* form;
+    QWidgetList order;
+  } rows[] = {
+      {Form1,
+       {Form1->Memo1, Form1->Memo2, Form1->Memo3, Form1->Memo4, Form1->BitBtn1, Form1->BitBtn2}},
+      {Form2, {Form2->Memo1, Form2->BitBtn1}},
+      {Form3, {Form3->Memo1, Form3->Edit1}},
+      {Form4, {Form4->Memo1, Form4->Edit1}},
+      {Form5, {Form5->Memo1, Form5->Edit1}},
+      {Form6, {Form6->BitBtn1}},
+      {Form7,
+       {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3, Form7->BitBtn4, Form7->BitBtn5,
+        Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8}},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(TabOrder(row.form), row.order) << row.form->metaObject()->className();
+}
+
+TEST_F(ShellTest, ControlsStartWithTheirDesignContents) {
+  EXPECT_EQ(Form1->BitBtn1->Caption(), u"старт");
+  EXPECT_EQ(Form1->BitBtn2->Caption(), u"start");
+  EXPECT_EQ(Form7->Label4->Caption(), u"sections");
+  EXPECT_EQ(Form7->Label5->Caption(), u"новые");
+  EXPECT_EQ(Form7->BitBtn4->Caption(), u"коэффициент");
+  for (const TBitBtn* empty :
+       {Form2->BitBtn1, Form6->BitBtn1, Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3,
+        Form7->BitBtn5, Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8})
+    EXPECT_EQ(empty->Caption(), u"");
+  for (const TLabel* empty :
+       {Form2->Label2,  Form3->Label1, Form3->Label2, Form4->Label1, Form4->Label2, Form4->Label3,
+        Form5->Label1,  Form5->Label2, Form6->Label1, Form6->Label2, Form6->Label3, Form6->Label4,
+        Form6->Label5,  Form6->Label6, Form6->Label7, Form6->Label8, Form6->Label9, Form6->Label10,
+        Form6->Label11, Form7->Label1, Form7->Label2, Form7->Label3})
+    EXPECT_EQ(empty->Caption(), u"");
+  for (const TMemo* empty : {Form2->Memo1, Form3->Memo1, Form4->Memo1, Form5->Memo1})
+    EXPECT_EQ(empty->Text(), u"");
+  for (const TEdit* empty : {Form3->Edit1, Form4->Edit1, Form5->Edit1})
+    EXPECT_EQ(empty->Text(), u"");
+}
+
+TEST_F(ShellTest, StoreLabelsStayHiddenWhileTheirPagesAreShown) {
+  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);  // every slot holds a value now
+  const std::pair<TForm*, TLabel*> storeSlots[] = {
+      {Form2, Form2->Label2},  {Form3, Form3->Label1},  {Form4, Form4->Label2},
+      {Form4, Form4->Label3},  {Form5, Form5->Label2},  {Form6, Form6->Label9},
+      {Form6, Form6->Label10}, {Form6, Form6->Label11},
+  };
+  for (const auto& [page, slot] : storeSlots) {
+    page->Show();
+    EXPECT_FALSE(slot->Caption().isEmpty());
+    EXPECT_FALSE(slot->isVisible())
+        << page->metaObject()->className() << " " << slot->Caption().toStdString();
+  }
+}
+
 TEST_F(ShellTest, TitlePageShowsBothTitlesAndTextbookLines) {
   EXPECT_EQ(Form1->Memo1->Text(), u"Компьютерный учебник");
   EXPECT_EQ(Form1->Memo3->Text(), u"     The computer \neducational text-book      \n  \n ");
