@@ -38,7 +38,8 @@ int TApplication::Run() {
 
 void TApplication::Terminate() {
   terminated_ = true;
-  // Leaves the outer loop only: a nested ProcessMessages still returns to its caller.
+  // Every running event loop ends once control is back in it; ProcessMessages runs no loop of
+  // its own, so a sweep beneath this handler still returns before Run does.
   QCoreApplication::exit(0);
 }
 
