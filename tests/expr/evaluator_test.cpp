@@ -249,6 +249,16 @@ TEST(EvaluatorPrecision, PowerIsDouble) {
   EXPECT_EQ(Evaluate("x^y", 2, 0.5), Defined(expected));
 }
 
+// The exact results 1 and 0 take no operand to Double, so an operand beyond Double's range does
+// not overflow there, while the same operand in PowerPositive does.
+TEST(EvaluatorPrecision, ExactPowersRoundNoOperand) {
+  EXPECT_EQ(Evaluate("exp(1000)^0"), Defined(1));
+  EXPECT_EQ(Evaluate("(-exp(1000))^0"), Defined(1));
+  EXPECT_EQ(Evaluate("0^exp(1000)"), Defined(0));
+  EXPECT_THROW(Evaluate("exp(1000)^1"), ArithmeticError);
+  EXPECT_THROW(Evaluate("1^exp(1000)"), ArithmeticError);
+}
+
 TEST(EvaluatorPrecision, HugeExtendedAloneIsDefined) {
   const Extended big = std::exp(Opaque(1000));
   EXPECT_EQ(Evaluate("exp(1000)"), Defined(big));
