@@ -7,12 +7,15 @@ namespace sections {
 // A 24-bit platform colour value: red in the low byte, then green, then blue.
 using TColor = std::uint32_t;
 
-constexpr TColor RgbColor(unsigned red, unsigned green, unsigned blue) {
-  return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
+constexpr unsigned RedOf(TColor c) {
+  return c & 0xFFu;
 }
-constexpr unsigned RedOf(TColor c) { return c & 0xFFu; }
-constexpr unsigned GreenOf(TColor c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned BlueOf(TColor c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned GreenOf(TColor c) {
+  return (c >> 8) & 0xFFu;
+}
+constexpr unsigned BlueOf(TColor c) {
+  return (c >> 16) & 0xFFu;
+}
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
