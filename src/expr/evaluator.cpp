@@ -47,9 +47,8 @@ bool IsRejectedAtLevel(std::string_view text, int level) {
 
 // Cuts text, which begins with a mark of the pair of `mark`, at the marks of that pair and calls
 // visit(mark before the piece, piece) for each piece from left to right while visit returns
-// true. Returns false when visit stopped it.
-// The first mark of the pair always stands at the front of what is left, so each step searches
-// only for the next one.
+// true. Returns false when visit stopped it. What is left always begins with the mark before its
+// first piece, so each step looks only for the next mark.
 template <typename Visit>
 bool ForEachPiece(std::string_view text, char mark, Visit visit) {
   for (;;) {
