@@ -81,6 +81,11 @@ TEST(ComputeLayout, BoxFitsTheDrawingAreaForEveryScale) {
       EXPECT_LE(bottom, height - 50);
       EXPECT_GE(Project(l, l.CountX, -l.CountY, 0).X, 0);
       EXPECT_LE(2 * l.UnitPx * l.CountX, (height - 50) / 3);
+      // The crossings of visible over hidden edges lie inside the silhouette, so the seven
+      // polygons of the box are proper regions that do not overlap.
+      const int d = l.UnitPx * l.CountX;
+      EXPECT_LE(l.PlaneLeft + d, l.PlaneRight - d);
+      EXPECT_LE(l.PlaneTop + d, l.PlaneBottom - d);
     }
   }
 }
