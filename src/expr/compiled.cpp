@@ -287,13 +287,30 @@ Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
 }
 
 // An operand; variables and numbers without a call.
+bool IsLeaf(const Node& node) {
+  return node.kind == NodeKind::Variable || IsLiteral(node);
+}
+
+// The value of a variable or a number.
+Extended LeafValue(const Program& program, const Node& node, const Frame& frame) {
+  if (node.kind == NodeKind::Variable) return frame.xyz[node.index];
+  const Held& held = program.literals[node.slot];
+  if (held.fault != 0) Raise(program.faults[held.fault - 1]);
+  return held.value;
+}
+
+// An operand; variables, numbers and powers of them without a call of Run.
 inline Extended RunOperand(const Program& program, std::uint32_t index, const Frame& frame) {
   const Node& node = program.nodes[index];
-  if (node.kind == NodeKind::Variable) return frame.xyz[node.index];
-  if (IsLiteral(node)) {
-    const Held& held = program.literals[node.slot];
-    if (held.fault != 0) Raise(program.faults[held.fault - 1]);
-    return held.value;
+  if (IsLeaf(node)) return LeafValue(program, node, frame);
+  if (node.kind == NodeKind::Power) {
+    const Node& base = program.nodes[program.operands[node.first].node];
+    const Node& exponent = program.nodes[program.operands[node.first + 1].node];
+    if (IsLeaf(base) && IsLeaf(exponent)) {
+      const Extended a = LeafValue(program, base, frame);
+      const Extended b = LeafValue(program, exponent, frame);
+      return ValueOf(CombinePower(ResultOf(a), ResultOf(b)));
+    }
   }
   return Run(program, index, frame);
 }
@@ -307,6 +324,14 @@ Extended RunSum(const Program& program, const Node& node, std::uint32_t count, c
     const Extended start = RunOperand(program, term->node, frame);
     if (IsUndefined(start)) return start;
     sum = static_cast<double>(start);
+    ++term;
+  } else if (term != end) {
+    // The first step from 0.0 is exact: 0.0 + f is f and 0.0 - f is -f, except that a zero of
+    // either sign gives +0.
+    const Extended v = RunOperand(program, term->node, frame);
+    if (IsUndefined(v)) return v;
+    const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
+    sum = f == 0 ? 0.0 : term->mark == PlusMark ? f : -f;
     ++term;
   }
   for (; term != end; ++term) {
@@ -328,6 +353,12 @@ Extended RunProduct(const Program& program, const Node& node, std::uint32_t coun
     const Extended start = RunOperand(program, factor->node, frame);
     if (IsUndefined(start)) return start;
     product = static_cast<double>(start);
+    ++factor;
+  } else if (factor != end && factor->mark == TimesMark) {
+    // The first step from 1.0 is exact: 1.0 * f is f.
+    const Extended v = RunOperand(program, factor->node, frame);
+    if (IsUndefined(v)) return v;
+    product = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
     ++factor;
   }
   for (; factor != end; ++factor) {
