@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "fixtures.h"
@@ -76,6 +77,62 @@ TEST(CompiledSampling, SweepsDrawTheReferencePictures) {
       EXPECT_EQ(DifferingPixels(actual.picture, expected.picture), 0);
     }
   }
+}
+
+// The sign or the fault of one sample.
+struct Sample {
+  int sign = 0;
+  std::optional<ArithmeticError::Kind> fault;
+  friend bool operator==(const Sample&, const Sample&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Sample& sample) {
+  if (sample.fault) return out << "fault " << *sample.fault;
+  return out << sample.sign;
+}
+
+Sample SampleAt(const SectionContext& context, int a, int b) {
+  try {
+    return {SignAt(context, a, b), std::nullopt};
+  } catch (const ArithmeticError& e) {
+    return {0, e.kind()};
+  }
+}
+
+// Every grid point, the ring around the grid that the tracer's probes reach and one more ring
+// outside the cache, sampled twice through one section's cache, agree with the text evaluator:
+// also where a row holds undefined points (y = 0.3) and faults (y > 0.82, where e^(e^(8y))
+// leaves Double), and whichever point of a row is sampled first.
+TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
+  const char* const exprs[] = {kSampleSurfaceExpr, "ln(x+y)-z", "1/(y-0.3)+z", "exp(exp(8*y))*1-z"};
+  int undefined = 0;
+  int faults = 0;
+  for (const char* expr : exprs) {
+    for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+      SCOPED_TRACE(std::string(expr) + " " + AxisLetter(axis));
+      SectionState compiledState = testing::SmallGridState(expr);
+      SectionState referenceState = testing::SmallGridState(expr);
+      referenceState.ReferenceSampling = true;
+      Canvas canvas(testing::kSmallCanvas, testing::kSmallCanvas);
+      const SectionContext compiled = MakeSectionContext(compiledState, canvas, axis, 5, clRed);
+      const SectionContext reference = MakeSectionContext(referenceState, canvas, axis, 5, clRed);
+      SetPlaneBounds(compiled);
+      SetPlaneBounds(reference);
+      const Layout& layout = compiledState.Layout;
+      for (int pass = 0; pass < 2; ++pass) {
+        // Columns from the right, so that rows are first sampled at their last column.
+        for (int b = layout.PlaneTop - 2; b <= layout.PlaneBottom + 2; ++b) {
+          for (int a = layout.PlaneRight + 2; a >= layout.PlaneLeft - 2; --a) {
+            const Sample expected = SampleAt(reference, a, b);
+            ASSERT_EQ(SampleAt(compiled, a, b), expected) << a << "," << b;
+            undefined += !expected.fault && expected.sign == 0;
+            faults += expected.fault.has_value();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(undefined, 0);
+  EXPECT_GT(faults, 0);
 }
 
 }  // namespace
