@@ -58,6 +58,19 @@ inline PixelSet PixelsOfColor(const Canvas& canvas, TColor color) {
   return pixels;
 }
 
+// The grid points of the context's section whose pixel is in its colour, searched over the
+// current plane bounds widened by two points on every side.
+inline PixelSet PaintedPoints(const SectionContext& context) {
+  const Layout& layout = context.State.Layout;
+  PixelSet points;
+  for (int b = layout.PlaneTop - 2; b <= layout.PlaneBottom + 2; ++b) {
+    for (int a = layout.PlaneLeft - 2; a <= layout.PlaneRight + 2; ++a) {
+      if (PixelAt(context, a, b) == context.Color) points.insert({a, b});
+    }
+  }
+  return points;
+}
+
 inline void Fill(Canvas& canvas, TColor color) {
   for (int row = 0; row < canvas.Height(); ++row) {
     for (int column = 0; column < canvas.Width(); ++column) canvas.SetPixel(column, row, color);
@@ -65,14 +78,17 @@ inline void Fill(Canvas& canvas, TColor color) {
 }
 
 // Records every call as a line of text; OnPump, when set, runs inside ProcessMessages as a
-// command delivered there would.
+// command delivered there would. Its background is not clGray, so that hiding the labels shows
+// whether the window's own colour was asked for.
 class RecordingView : public SectionView {
  public:
+  static constexpr TColor kBackground = 0x405060;
+
   void SetLabel1FontColor(TColor color) override { Log("Label1.Font.Color", color); }
   void SetLabel2FontColor(TColor color) override { Log("Label2.Font.Color", color); }
   void SetLabel1Caption(const std::string& text) override { calls.push_back("Label1 " + text); }
   void SetLabel2Caption(const std::string& text) override { calls.push_back("Label2 " + text); }
-  TColor BackgroundColor() const override { return clGray; }
+  TColor BackgroundColor() const override { return kBackground; }
   void ProcessMessages() override {
     calls.push_back("pump");
     ++pumps;

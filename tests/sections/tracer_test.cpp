@@ -11,6 +11,7 @@ namespace sections {
 namespace {
 
 using testing::kSmallCanvas;
+using testing::PaintedPoints;
 using testing::PixelSet;
 using testing::PixelsOfColor;
 using testing::SmallGridState;
@@ -69,39 +70,56 @@ TEST(TraceFrom, EveryPaintedPointHasTheStartPointsSignClass) {
   }
 }
 
-PixelSet FollowAlone(const char* expr, int a, int b, int d) {
+PixelSet FollowAlone(const char* expr, Axis axis, int a, int b, int d) {
   SectionState state = SmallGridState(expr);
   Canvas canvas(kSmallCanvas, kSmallCanvas);
-  FollowContour(MakeSectionContext(state, canvas, Axis::X, 0, clRed), a, b, d);
-  return PixelsOfColor(canvas, clRed);
+  const SectionContext context = MakeSectionContext(state, canvas, axis, 0, clRed);
+  FollowContour(context, a, b, d);
+  return PaintedPoints(context);
 }
 
 // A closed line is followed all the way round in each direction; each run stops when the start
 // shows up as a probe, and the two differ only next to the start.
 TEST(FollowContour, ClosedLineIsFollowedRoundFromBothDirections) {
-  const char* circle = "y^2+z^2-0.25";
-  const PixelSet west = FollowAlone(circle, 20, 14, kWestSouth);
-  const PixelSet east = FollowAlone(circle, 20, 14, kEastSouth);
-  EXPECT_FALSE(west.count({20, 14}));
-  EXPECT_FALSE(east.count({20, 14}));
-  // The far side of the circle, (0, -0.6), is reached both ways.
-  EXPECT_TRUE(west.count({20, 26}));
-  EXPECT_TRUE(east.count({20, 26}));
+  struct Case {
+    const char* name;
+    Axis axis;
+    const char* expr;
+    int a;
+    int b;
+    int farB;  // the row where the circle's far side is painted in column a
+  };
+  // On the Z plane z = 0 the grid's rows are x = (20 - b) / 5, bounded to 15 ... 25.
+  const Case cases[] = {
+      {"circle on the X plane", Axis::X, "y^2+z^2-0.25", 20, 14, 26},
+      {"sphere on the Z plane", Axis::Z, "x^2+y^2+z^2-0.25", 20, 17, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PixelSet west = FollowAlone(c.expr, c.axis, c.a, c.b, kWestSouth);
+    const PixelSet east = FollowAlone(c.expr, c.axis, c.a, c.b, kEastSouth);
+    EXPECT_FALSE(west.count({c.a, c.b}));
+    EXPECT_FALSE(east.count({c.a, c.b}));
+    EXPECT_TRUE(west.count({c.a, c.farB}));
+    EXPECT_TRUE(east.count({c.a, c.farB}));
 
-  PixelSet onlyOne;
-  std::set_symmetric_difference(west.begin(), west.end(), east.begin(), east.end(),
-                                std::inserter(onlyOne, onlyOne.begin()));
-  for (const auto& [a, b] : onlyOne) {
-    EXPECT_LE(std::max(std::abs(a - 20), std::abs(b - 14)), 2) << a << "," << b;
+    PixelSet onlyOne;
+    std::set_symmetric_difference(west.begin(), west.end(), east.begin(), east.end(),
+                                  std::inserter(onlyOne, onlyOne.begin()));
+    for (const auto& [a, b] : onlyOne) {
+      EXPECT_LE(std::max(std::abs(a - c.a), std::abs(b - c.b)), 2) << a << "," << b;
+    }
+
+    SectionState state = SmallGridState(c.expr);
+    Canvas canvas(kSmallCanvas, kSmallCanvas);
+    const SectionContext context = MakeSectionContext(state, canvas, c.axis, 0, clRed);
+    ExpectCrossing(context, c.a, c.b, CrossingKind::H);
+    TraceFrom(context, c.a, c.b, CrossingKind::H);
+    PixelSet expected = west;
+    expected.insert(east.begin(), east.end());
+    expected.insert({c.a, c.b});
+    EXPECT_EQ(PaintedPoints(context), expected);
   }
-
-  SectionState state = SmallGridState(circle);
-  Canvas canvas(kSmallCanvas, kSmallCanvas);
-  TraceFrom(MakeSectionContext(state, canvas, Axis::X, 0, clRed), 20, 14, CrossingKind::H);
-  PixelSet expected = west;
-  expected.insert(east.begin(), east.end());
-  expected.insert({20, 14});
-  EXPECT_EQ(PixelsOfColor(canvas, clRed), expected);
 }
 
 PixelSet Row(int b, int from, int to) {
@@ -145,15 +163,91 @@ TEST(TraceFrom, LineStopsAtTheGridEdge) {
   }
 }
 
-// One point of the start's class with the other class all round: four turns in place end both
-// runs, and only the start point is painted.
-TEST(TraceFrom, LonePointStopsAfterFourTurns) {
-  SectionState state = SmallGridState("0.0001-y^2-z^2");
-  Canvas canvas(kSmallCanvas, kSmallCanvas);
-  const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
-  ExpectCrossing(context, 20, 20, CrossingKind::H);
-  TraceFrom(context, 20, 20, CrossingKind::H);
-  EXPECT_EQ(PixelsOfColor(canvas, clRed), PixelSet({{20, 20}}));
+// Four turns in place end a run: a lone point of the start's class leaves only the start
+// painted; a second point diagonally south-east comes up at the fourth heading of the westward
+// run, so that run reaches it only because the limit is four.
+TEST(FollowContour, FourTurnsInPlaceEndARun) {
+  struct Case {
+    const char* name;
+    const char* expr;
+    bool trace;  // TraceFrom with kind H, else only the westward run
+    PixelSet expected;
+  };
+  const char* diagonalPair = "0.000001-(y^2+z^2)*((y-0.1)^2+(z+0.1)^2)";
+  const Case cases[] = {
+      {"lone point", "0.0001-y^2-z^2", true, {{20, 20}}},
+      {"diagonal pair", diagonalPair, true, {{20, 20}, {21, 21}}},
+      {"diagonal pair, westward run", diagonalPair, false, {{21, 21}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionState state = SmallGridState(c.expr);
+    Canvas canvas(kSmallCanvas, kSmallCanvas);
+    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
+    ExpectCrossing(context, 20, 20, CrossingKind::H);
+    if (c.trace) {
+      TraceFrom(context, 20, 20, CrossingKind::H);
+    } else {
+      FollowContour(context, 20, 20, kWestSouth);
+    }
+    EXPECT_EQ(PaintedPoints(context), c.expected);
+  }
+}
+
+// How the action table paints at a corner of the start's class, next to an undefined point and
+// at the grid's edge. On the small grid only y and z in {-1, -0.5, 0, 0.5, 1} are exact, so the
+// undefined points are put there: (25, 15) is (0.5, 0.5), (25, 14) and (25, 16) are z = 0.6 and
+// 0.4 beside it.
+TEST(FollowContour, PaintsOnlyWhatTheActionTableSays) {
+  struct Case {
+    const char* name;
+    const char* expr;
+    int a;
+    int b;
+    int d;  // -1: TraceFrom with the kind below
+    PixelSet expected;
+    CrossingKind kind = CrossingKind::H;
+  };
+  const int trace = -1;
+  auto unite = [](PixelSet a, const PixelSet& b) {
+    a.insert(b.begin(), b.end());
+    return a;
+  };
+  // F > 0 where z > 0.45 or y > 0.45: row 15 all along, then column 25 downwards.
+  const char* corner = "z-0.45+y-0.45+abs(z-y)";
+  const Case cases[] = {
+      // (+1, +1) at (24, 15): both probes painted, then down column 25.
+      {"corner", corner, 20, 15, trace, unite(Row(15, 10, 25), Column(25, 16, 30))},
+      // (0, +1): only the diagonal probe is painted, never the undefined one.
+      {"corner with an undefined point ahead", "(z-0.45+y-0.45+abs(z-y))/((y-0.5)^2+(z-0.5)^2)", 20,
+       15, trace, unite(Row(15, 10, 24), Column(25, 16, 30))},
+      // (+1, 0) and (0, -1) stop the eastward run at (24, b).
+      {"undefined point on the other side", "(z-0.55)/((y-0.5)^2+(z-0.5)^2)", 20, 14, trace,
+       Row(14, 10, 24)},
+      {"undefined point ahead", "(z-0.45)/((y-0.5)^2+(z-0.5)^2)", 20, 15, trace, Row(15, 10, 24)},
+      // (0, 0) at the first step paints the start, so the eastward run is not made.
+      {"undefined column just west", "(z-0.05)/y^2", 21, 19, trace, {{21, 19}}},
+      {"undefined row just north", "(y-0.05)/z^2", 20, 21, trace, {{20, 21}}, CrossingKind::V},
+      // (-1, +1) onto a point outside the grid paints nothing and ends the northward run.
+      {"diagonal move out of the grid", "(z-1.05)*(0.45-y)", 24, 20, trace, Column(24, 10, 30),
+       CrossingKind::V},
+      // (+1, +1) with the diagonal probe outside the grid paints neither probe.
+      {"turn out of the grid", "z+1.05+y-0.45+abs(z+1.05-y+0.45)", 15, 30, kEastSouth,
+       Row(30, 16, 24)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionState state = SmallGridState(c.expr);
+    Canvas canvas(kSmallCanvas, kSmallCanvas);
+    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
+    if (c.d == trace) {
+      ExpectCrossing(context, c.a, c.b, c.kind);
+      TraceFrom(context, c.a, c.b, c.kind);
+    } else {
+      FollowContour(context, c.a, c.b, c.d);
+    }
+    EXPECT_EQ(PaintedPoints(context), c.expected);
+  }
 }
 
 // An undefined probe ahead ends the walk: a line cut by a column where F is undefined is drawn
