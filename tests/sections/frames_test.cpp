@@ -40,6 +40,33 @@ TEST(Frames, DesignSizeExampleMapsGridPointsToPixelsAndSpace) {
   }
 }
 
+// SignAt evaluates F at the frame's point: the squared distance from that point is exactly 0
+// there (sampled as -1) and positive one grid step away in either direction.
+TEST(SignAt, SamplesTheFramesPointOfSpace) {
+  struct Case {
+    Axis axis;
+    int offset;
+    const char* distance;  // squared distance from the design example's point
+  };
+  const Case cases[] = {
+      {Axis::X, 26, "(x-1)^2+y^2+z^2"},
+      {Axis::Y, 52, "x^2+(y-2)^2+z^2"},
+      {Axis::Z, -26, "x^2+y^2+(z+1)^2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
+    SectionState state = DesignState(5, c.distance);
+    Canvas canvas(795, 548);
+    const SectionContext context = MakeSectionContext(state, canvas, c.axis, c.offset, clRed);
+    SetPlaneBounds(context);
+    EXPECT_EQ(SignAt(context, 367, 234), -1);
+    EXPECT_EQ(SignAt(context, 366, 234), 1);
+    EXPECT_EQ(SignAt(context, 368, 234), 1);
+    EXPECT_EQ(SignAt(context, 367, 233), 1);
+    EXPECT_EQ(SignAt(context, 367, 235), 1);
+  }
+}
+
 TEST(Frames, SetPlaneBoundsNarrowsOnlyItsFramesBounds) {
   struct Case {
     Axis axis;

@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "scene/box.h"
 #include "sections/section.h"
+#include "sections/sweep.h"
 
 namespace sections {
 namespace {
@@ -24,7 +25,7 @@ TEST(DrawSection, ShowsAndHidesTheEquationAroundTheScan) {
   RecordingView view;
   DrawSection(state, canvas, view, Axis::Y, -52, clYellow);
   const std::string white = std::to_string(clWhite);
-  const std::string gray = std::to_string(clGray);
+  const std::string background = std::to_string(RecordingView::kBackground);
   const std::vector<std::string> expected = {
       "Label1.Font.Color " + white,
       "Label2.Font.Color " + white,
@@ -33,14 +34,48 @@ TEST(DrawSection, ShowsAndHidesTheEquationAroundTheScan) {
       "pump",
       "Label2 y= -2.000",
       "pump",
-      "Label1.Font.Color " + gray,
-      "Label2.Font.Color " + gray,
+      "Label1.Font.Color " + background,
+      "Label2.Font.Color " + background,
       "pump",
       "Label1 {",
       "pump",
       "Label2 y= -2.000",
   };
   EXPECT_EQ(view.calls, expected);
+}
+
+// A sweep run inside one of the pumps that show the equation recomputes the layout after each of
+// its sections; the section still scans its own frame's grid, since the bounds are narrowed
+// after the last pump.
+TEST(DrawSection, BoundsAreNarrowedAfterASweepRunInsideItsPumps) {
+  struct Case {
+    Axis axis;
+    int left, top, right, bottom;
+    std::uint64_t samples;  // two per coarse interval of this frame's grid
+  };
+  const Case cases[] = {{Axis::Y, 289, 78, 445, 390, 2 * (9 * 8 + 9 * 8)},
+                        {Axis::Z, 107, 156, 627, 312, 2 * (14 * 8 + 9 * 13)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
+    SectionState state = DesignState(5, "1");
+    Canvas canvas(795, 548);
+    RecordingView view;
+    view.OnPump = [&](int pump) {
+      if (pump != 3) return;
+      HeadlessView nested;
+      SetCommandFlag(state, SectionCommand::SweepX);
+      RunSweep(state, canvas, nested, Axis::X);
+    };
+    const std::uint64_t nestedSamples = 7 * 2 * (14 * 8 + 9 * 13);
+    DrawSection(state, canvas, view, c.axis, 26, clBlue);
+    ASSERT_EQ(view.pumps, 5);
+    const Layout& layout = state.Layout;
+    EXPECT_EQ(layout.PlaneLeft, c.left);
+    EXPECT_EQ(layout.PlaneTop, c.top);
+    EXPECT_EQ(layout.PlaneRight, c.right);
+    EXPECT_EQ(layout.PlaneBottom, c.bottom);
+    EXPECT_EQ(state.Counters.Samples - nestedSamples, c.samples);
+  }
 }
 
 TEST(DrawSection, CoarseStepsByAxisAndResolution) {
@@ -178,6 +213,36 @@ TEST(DrawSection, CrossingNextToAnUndefinedPointStartsNoTrace) {
     HeadlessView view;
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
     EXPECT_EQ(PixelsOfColor(canvas, clRed), c.expected) << c.expr;
+  }
+}
+
+// A crossing is traced only when neither of its two pixels is in the section's colour yet, as
+// where an earlier section of the same sweep passed; other colours do not block. On the small
+// grid at R = 1 the column pass visits only columns 10 and 30, the row pass rows 10 and 30:
+// z = 0.05 crosses the two columns between rows 19 and 20, y = 0.05 the two rows between
+// columns 20 and 21.
+TEST(DrawSection, CrossingWithAPixelInTheSectionColourStartsNoTrace) {
+  struct Case {
+    const char* name;
+    const char* expr;
+    PixelSet earlier;  // painted before: the first pixel of one crossing, the second of the other
+    TColor earlierColor;
+    std::uint64_t traces;
+  };
+  const PixelSet onColumns = {{10, 19}, {30, 20}};
+  const Case cases[] = {
+      {"column pass", "z-0.05", onColumns, clRed, 0},
+      {"row pass", "y-0.05", {{20, 10}, {21, 30}}, clRed, 0},
+      {"another sweep's colour", "z-0.05", onColumns, clBlue, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionState state = SmallGridState(c.expr);
+    Canvas canvas(kSmallCanvas, kSmallCanvas);
+    for (const auto& [column, row] : c.earlier) canvas.SetPixel(column, row, c.earlierColor);
+    HeadlessView view;
+    DrawSection(state, canvas, view, Axis::X, 0, clRed);
+    EXPECT_EQ(state.Counters.Traces, c.traces);
   }
 }
 
