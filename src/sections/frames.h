@@ -15,11 +15,10 @@ namespace sections {
 // tracer. A grid point (a, b) of the section's plane stands for one point of space and one
 // canvas pixel through the frame of Axis:
 //
-//   Axis  a  b   x                  y                  z                  column          row
-//   X     y  z   h                  (a - OX) / (2u)    (OY - b) / (2u)    a - o           b + o
-//   Y     x  z   (a - OX) / u       h                  (OY - b) / (2u)    2o + 2OX - a    a + b -
-//   OX Z     y  x   (OY - b) / u       (a - OX) / (2u)    h                  a + b - OY      2OY -
-//   b - 2o
+//   Axis  a  b  x             y              z              column        row
+//   X     y  z  h             (a - OX)/(2u)  (OY - b)/(2u)  a - o         b + o
+//   Y     x  z  (a - OX)/u    h              (OY - b)/(2u)  2o + 2OX - a  a + b - OX
+//   Z     y  x  (OY - b)/u    (a - OX)/(2u)  h              a + b - OY    2OY - b - 2o
 //
 // with o = Offset, h = Level, u = UnitPx, OX = OriginX, OY = OriginY. Within one section the map
 // to pixels is one-to-one.

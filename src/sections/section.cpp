@@ -46,8 +46,8 @@ Outline OutlineOf(const Layout& layout, Axis axis, int o) {
           {OX - U + 2 * o, B + U, 1, -1, 2 * U},   // edge z = bottom
           {OX - U + 2 * o, OY + U, 1, -1, 2 * U},  // line z = 0
           {OX - U + 2 * o, T + U, 0, 1, B - T},    // edge x = +CountX
-          {OX + U + 2 * o, T - U, 0, 1, B - T},    // edge x = -CountX, from row 0 (T = U)
-          {OX + 2 * o, T, 0, 1, B - T},            // line x = 0
+          {OX + U + 2 * o, 0, 0, 1, B - U},  // edge x = -CountX from row 0, its upper end as T = U
+          {OX + 2 * o, T, 0, 1, B - T},      // line x = 0
       }};
     case Axis::Z:
       break;
