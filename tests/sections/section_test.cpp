@@ -273,26 +273,31 @@ TEST(DrawSection, CoarsePassesVisitTheLastColumnAndRow) {
   }
 }
 
-// The canvas is the record of what is drawn: a section drawn again finds every crossing painted.
-TEST(DrawSection, SameSectionTwiceStartsNoNewTrace) {
+// Each connected piece of a section line is traced once: its later crossings find a pixel
+// already painted. The canvas is the record of what is drawn, so a section drawn again finds
+// every crossing painted and starts no trace. At h = 1 and h = -2 the X and Y sections are one
+// parabola each, at h = 0.5 the Z section is the two branches of x^2 - y^2 = 1.
+TEST(DrawSection, EachPieceIsTracedOnceAndTheSameSectionTwiceNotAgain) {
   struct Case {
     Axis axis;
     int offset;
     TColor color;
+    std::uint64_t pieces;
   };
-  const Case cases[] = {{Axis::X, 26, clRed}, {Axis::Y, -52, clYellow}, {Axis::Z, 13, clBlue}};
+  const Case cases[] = {
+      {Axis::X, 26, clRed, 1}, {Axis::Y, -52, clYellow, 1}, {Axis::Z, 13, clBlue, 2}};
   for (const Case& c : cases) {
-    SectionState state = DesignState(5, "2*z-x^2+y^2");
+    SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
+    SectionState state = DesignState(5, kSampleSurfaceExpr);
     Canvas canvas(795, 548);
     HeadlessView view;
     DrawSection(state, canvas, view, c.axis, c.offset, c.color);
-    const std::uint64_t traces = state.Counters.Traces;
-    EXPECT_GE(traces, 1u) << AxisLetter(c.axis);
+    EXPECT_EQ(state.Counters.Traces, c.pieces);
     const PixelSet painted = PixelsOfColor(canvas, c.color);
     state.Layout = ComputeLayout(5, state.ClientWidth, state.ClientHeight);
     DrawSection(state, canvas, view, c.axis, c.offset, c.color);
-    EXPECT_EQ(state.Counters.Traces, traces) << AxisLetter(c.axis);
-    EXPECT_EQ(PixelsOfColor(canvas, c.color), painted) << AxisLetter(c.axis);
+    EXPECT_EQ(state.Counters.Traces, c.pieces);
+    EXPECT_EQ(PixelsOfColor(canvas, c.color), painted);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "fixtures.h"
 #include "sections/section.h"
@@ -262,11 +263,20 @@ TEST(FollowContour, UndefinedColumnCutsALine) {
   EXPECT_EQ(PixelsOfColor(canvas, clRed), expected);
 }
 
-TEST(FollowContour, DirectionChangeTablesAreConsistent) {
+// Each direction code is a heading and the side the other class lies on. Flipping keeps the
+// heading and takes the other side; turning toward the side heads for it, with the old heading
+// reversed as the new side; turning away heads opposite the side, with the old heading as side.
+TEST(FollowContour, DirectionChangesFollowHeadingsAndSides) {
+  enum Compass { North, East, South, West };
+  using Code = std::pair<Compass, Compass>;  // heading, side
+  const Code codes[] = {{East, North}, {East, South}, {West, South}, {West, North},
+                        {North, East}, {North, West}, {South, West}, {South, East}};
+  const auto reverse = [](Compass c) { return static_cast<Compass>((c + 2) % 4); };
   for (int d = 0; d < 8; ++d) {
-    EXPECT_EQ(FlipSide(FlipSide(d)), d);
-    EXPECT_EQ(TurnAway(TurnToward(d)), d) << d;
-    EXPECT_EQ(TurnToward(TurnToward(TurnToward(TurnToward(d)))), d) << d;
+    const auto [heading, side] = codes[d];
+    EXPECT_EQ(codes[FlipSide(d)], Code(heading, reverse(side))) << d;
+    EXPECT_EQ(codes[TurnToward(d)], Code(side, reverse(heading))) << d;
+    EXPECT_EQ(codes[TurnAway(d)], Code(reverse(side), heading)) << d;
   }
 }
 
