@@ -48,7 +48,7 @@ struct SectionState {
   int ClientWidth = kDesignClientWidth;
   int ClientHeight = kDesignClientHeight;
 
-  // Every sample is evaluated into this record; nothing outside SignAt reads it.
+  // The record SignAt evaluates F into; nothing outside SignAt reads it.
   EvalResult SampleResult;
 
   // Samples through the text evaluator at every call instead of the compiled form and the sign
