@@ -4,8 +4,9 @@
 // specialised to the plane, and muparser as a peer.
 //
 // With --differential=N (before the benchmark flags) the program instead compares the compiled
-// and specialised forms with the text evaluator on N random texts and points and prints the
-// first few differences.
+// form, the specialised form and its row signs with the text evaluator on N random texts, each
+// at 3 x 3 points of a plane, and prints the counts and the first few differences; it exits 1 on
+// any difference.
 
 #include <benchmark/benchmark.h>
 
