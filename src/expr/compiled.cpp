@@ -1,7 +1,12 @@
 #include "expr/compiled.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -265,6 +270,16 @@ Extended ValueOf(const EvalResult& r) {
 
 Extended Run(const Program& program, std::uint32_t index, const Frame& frame);
 
+// Out of line, so that the per-sample path keeps the plain call.
+[[gnu::noinline]] Extended MemoPower(Extended base, Extended exponent, compiled::PowerMemo& memo) {
+  return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), memo));
+}
+
+inline Extended PowerOf(Extended base, Extended exponent, const Frame& frame) {
+  if (frame.powers != nullptr) return MemoPower(base, exponent, *frame.powers);
+  return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+}
+
 Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
   const Held* held = nullptr;
   switch (static_cast<HeldSource>(node.index)) {
@@ -309,7 +324,7 @@ inline Extended RunOperand(const Program& program, std::uint32_t index, const Fr
     if (IsLeaf(base) && IsLeaf(exponent)) {
       const Extended a = LeafValue(program, base, frame);
       const Extended b = LeafValue(program, exponent, frame);
-      return ValueOf(CombinePower(ResultOf(a), ResultOf(b)));
+      return PowerOf(a, b, frame);
     }
   }
   return Run(program, index, frame);
@@ -393,7 +408,7 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
     case NodeKind::Power: {
       const Extended base = RunOperand(program, program.operands[node.first].node, frame);
       const Extended exponent = RunOperand(program, program.operands[node.first + 1].node, frame);
-      return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+      return PowerOf(base, exponent, frame);
     }
     case NodeKind::Function: {
       const Extended argument = RunOperand(program, program.operands[node.first].node, frame);
@@ -407,6 +422,23 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
 }
 
 }  // namespace
+
+namespace compiled {
+
+double PowerMemo::operator()(double base, double exponent) {
+  constexpr std::size_t kEntries = 1024;
+  if (entries_.empty()) entries_.resize(kEntries);
+  const auto b = std::bit_cast<std::uint64_t>(base);
+  const auto e = std::bit_cast<std::uint64_t>(exponent);
+  const std::uint64_t hash = (b ^ (e * 0x9e3779b97f4a7c15u)) * 0xff51afd7ed558ccdu;
+  Entry& entry = entries_[hash >> 54];
+  if (entry.generation == generation_ && entry.base == b && entry.exponent == e) return entry.value;
+  const double value = PowerPositive(base, exponent);
+  entry = {b, e, value, generation_};
+  return value;
+}
+
+}  // namespace compiled
 
 CompiledExpr::CompiledExpr(std::string text) : text_(std::move(text)) {
   bool accepted = true;
@@ -573,9 +605,11 @@ void PlaneEvaluator::Prepare(double fixed, std::span<const double> columns,
   rowValues_.assign(rows.begin(), rows.end());
   if (!expr_.IsCompiled()) return;
   heldFaults_.clear();
+  powers_.Forget();
   Frame frame;
   frame.xyz[static_cast<int>(fixed_)] = fixed;
   frame.heldFaults = &heldFaults_;
+  frame.powers = &powers_;
   sectionHeld_.resize(sectionFills_.size());
   FillAll(sectionFills_, frame, sectionHeld_.data());
   frame.section = sectionHeld_.data();
@@ -684,6 +718,35 @@ std::int8_t LastSumSign(double total, double term, bool adds) {
   return (adds ? AddRounded(total, term) : SubtractRounded(total, term)) > 0 ? 1 : -1;
 }
 
+// The eight signs, +1 for a set bit and -1 for a clear one, of every 8-bit mask, byte k for bit k.
+constexpr std::array<std::uint64_t, 256> kMaskSigns = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned mask = 0; mask < 256; ++mask) {
+    for (unsigned k = 0; k < 8; ++k)
+      table[mask] |= std::uint64_t{(mask >> k & 1) != 0 ? 0x01u : 0xFFu} << (8 * k);
+  }
+  return table;
+}();
+
+// signs[i] = +1 where values[i] > bound (Greater) or values[i] < bound (!Greater), else -1 (also
+// for a NaN), eight columns per step: the compiler leaves the plain loop scalar at -O2.
+template <bool Greater>
+void CompareRow(const double* values, std::size_t n, double bound, std::int8_t* signs) {
+  const __m128d b = _mm_set1_pd(bound);
+  std::size_t i = 0;
+  const auto bits = [b](const double* pair) {
+    const __m128d v = _mm_loadu_pd(pair);
+    return static_cast<unsigned>(
+        _mm_movemask_pd(Greater ? _mm_cmpgt_pd(v, b) : _mm_cmplt_pd(v, b)));
+  };
+  for (; i + 8 <= n; i += 8) {
+    const double* const v = values + i;
+    const unsigned mask = bits(v) | bits(v + 2) << 2 | bits(v + 4) << 4 | bits(v + 6) << 6;
+    std::memcpy(signs + i, &kMaskSigns[mask], 8);
+  }
+  for (; i < n; ++i) signs[i] = (Greater ? values[i] > bound : values[i] < bound) ? 1 : -1;
+}
+
 }  // namespace
 
 void PlaneEvaluator::SumRow(double total, std::int8_t* signs) const {
@@ -695,11 +758,10 @@ void PlaneEvaluator::SumRow(double total, std::int8_t* signs) const {
   if (tail_.size() == 1 && std::fabs(total) < kFarFromOverflow) {
     // The common case, one term per sample: a comparison, then the columns where the term is
     // undefined, a fault or large are done one by one.
-    const double negated = -total;
     if (adds) {
-      for (std::size_t i = 0; i < columns; ++i) signs[i] = lastValues[i] > negated ? 1 : -1;
+      CompareRow<true>(lastValues, columns, -total, signs);
     } else {
-      for (std::size_t i = 0; i < columns; ++i) signs[i] = total > lastValues[i] ? 1 : -1;
+      CompareRow<false>(lastValues, columns, total, signs);
     }
     for (const std::uint32_t i : last.special) {
       const double t = lastValues[i];

@@ -70,6 +70,26 @@ struct Program {
   std::uint32_t root = 0;
 };
 
+// PowerPositive's results by the bits of its two operands, of which they are a function alone,
+// so that a repeated power is computed once: filling a plane's caches meets many (the column at
+// -y squares |y| as the one at +y). A fault is not kept; it is met again by computing again.
+class PowerMemo {
+ public:
+  // Forgets every result, so that each filling starts as a first one.
+  void Forget() { ++generation_; }
+  double operator()(double base, double exponent);
+
+ private:
+  struct Entry {
+    std::uint64_t base = 0;
+    std::uint64_t exponent = 0;
+    double value = 0;
+    std::uint64_t generation = 0;
+  };
+  std::vector<Entry> entries_;
+  std::uint64_t generation_ = 1;
+};
+
 // What one evaluation reads besides the program.
 struct Frame {
   double xyz[3] = {0, 0, 0};
@@ -77,6 +97,8 @@ struct Frame {
   const Held* column = nullptr;
   const Held* row = nullptr;
   const std::vector<HeldFault>* heldFaults = nullptr;
+  // Where powers are looked up first, if anywhere.
+  PowerMemo* powers = nullptr;
 };
 
 }  // namespace compiled
@@ -172,6 +194,7 @@ class PlaneEvaluator {
   bool tailed_ = false;
   compiled::Node root_;
   std::vector<TailTerm> tail_;
+  compiled::PowerMemo powers_;
   double fixedValue_ = 0;
   std::vector<double> columnValues_;
   std::vector<double> rowValues_;

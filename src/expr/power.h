@@ -3,8 +3,11 @@
 // Powers: the numeric routine and the rules that choose between it, the exact results and an
 // undefined value.
 
+#include <cmath>
+
 #include "common/extended.h"
 #include "expr/eval_types.h"
+#include "expr/precision.h"
 
 namespace sections {
 
@@ -28,5 +31,29 @@ double PowerPositive(double base, double exponent);
 // With A < 0, PowerPositive is computed first, then the parity of trunc B is taken; a trunc B
 // outside the 64-bit integer range throws InvalidOperation.
 EvalResult CombinePower(const EvalResult& a, const EvalResult& b);
+
+// CombinePower with its calls of PowerPositive made through positive, which must give what
+// PowerPositive gives (a memo of it, say).
+template <typename Positive>
+EvalResult CombinePowerThrough(const EvalResult& a, const EvalResult& b, Positive&& positive);
+
+namespace power_detail {
+// trunc(b) as a 64-bit integer is odd; InvalidOperation when trunc(b) is outside that range.
+bool TruncatedIsOdd(Extended b);
+}  // namespace power_detail
+
+template <typename Positive>
+EvalResult CombinePowerThrough(const EvalResult& a, const EvalResult& b, Positive&& positive) {
+  if (a.Undefined || b.Undefined) return UndefinedResult;
+  const Extended base = a.Value;
+  const Extended exponent = b.Value;
+  if (base == 0 && exponent <= 0) return UndefinedResult;
+  if (base < 0 && exponent - std::trunc(exponent) != 0) return UndefinedResult;
+  if (exponent == 0) return {1, false};
+  if (base > 0) return {positive(RoundToDouble(base), RoundToDouble(exponent)), false};
+  if (base == 0) return {0, false};
+  const double magnitude = positive(RoundToDouble(-base), RoundToDouble(exponent));
+  return {power_detail::TruncatedIsOdd(exponent) ? -magnitude : magnitude, false};
+}
 
 }  // namespace sections

@@ -100,10 +100,12 @@ Sample SampleAt(const SectionContext& context, int a, int b) {
 
 // Every grid point, the ring around the grid that the tracer's probes reach and one more ring
 // outside the cache, sampled twice through one section's cache, agree with the text evaluator:
-// also where a row holds undefined points (y = 0.3) and faults (y > 0.82, where e^(e^(8y))
-// leaves Double), and whichever point of a row is sampled first.
+// also where a row holds undefined points (y = 0.3, or y <= 0 in a subtracted last term) and
+// faults (y > 0.82, where e^(e^(8y)) leaves Double), and whichever point of a row is sampled
+// first.
 TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
-  const char* const exprs[] = {kSampleSurfaceExpr, "ln(x+y)-z", "1/(y-0.3)+z", "exp(exp(8*y))*1-z"};
+  const char* const exprs[] = {kSampleSurfaceExpr, "ln(x+y)-z", "1/(y-0.3)+z", "exp(exp(8*y))*1-z",
+                               "z-ln(y)"};
   int undefined = 0;
   int faults = 0;
   for (const char* expr : exprs) {
