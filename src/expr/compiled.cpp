@@ -268,16 +268,22 @@ Extended ValueOf(const EvalResult& r) {
   throw ArithmeticError(fault.kind, fault.message);
 }
 
+// Memo: powers are looked up in frame.powers first (while filling a plane's caches); the
+// per-sample instances carry no check of it.
+template <bool Memo>
 Extended Run(const Program& program, std::uint32_t index, const Frame& frame);
 
-// Out of line, so that the per-sample path keeps the plain call.
-[[gnu::noinline]] Extended MemoPower(Extended base, Extended exponent, compiled::PowerMemo& memo) {
+Extended MemoPower(Extended base, Extended exponent, compiled::PowerMemo& memo) {
   return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), memo));
 }
 
+template <bool Memo>
 inline Extended PowerOf(Extended base, Extended exponent, const Frame& frame) {
-  if (frame.powers != nullptr) return MemoPower(base, exponent, *frame.powers);
-  return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+  if constexpr (Memo) {
+    return MemoPower(base, exponent, *frame.powers);
+  } else {
+    return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+  }
 }
 
 Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
@@ -315,6 +321,7 @@ Extended LeafValue(const Program& program, const Node& node, const Frame& frame)
 }
 
 // An operand; variables, numbers and powers of them without a call of Run.
+template <bool Memo>
 inline Extended RunOperand(const Program& program, std::uint32_t index, const Frame& frame) {
   const Node& node = program.nodes[index];
   if (IsLeaf(node)) return LeafValue(program, node, frame);
@@ -324,33 +331,34 @@ inline Extended RunOperand(const Program& program, std::uint32_t index, const Fr
     if (IsLeaf(base) && IsLeaf(exponent)) {
       const Extended a = LeafValue(program, base, frame);
       const Extended b = LeafValue(program, exponent, frame);
-      return PowerOf(a, b, frame);
+      return PowerOf<Memo>(a, b, frame);
     }
   }
-  return Run(program, index, frame);
+  return Run<Memo>(program, index, frame);
 }
 
 // The running sum of the first count terms; a prefixed node starts from its held total.
+template <bool Memo>
 Extended RunSum(const Program& program, const Node& node, std::uint32_t count, const Frame& frame) {
   const Operand* term = program.operands.data() + node.first;
   const Operand* const end = term + count;
   double sum = 0.0;
   if (node.prefixed) {
-    const Extended start = RunOperand(program, term->node, frame);
+    const Extended start = RunOperand<Memo>(program, term->node, frame);
     if (IsUndefined(start)) return start;
     sum = static_cast<double>(start);
     ++term;
   } else if (term != end) {
     // The first step from 0.0 is exact: 0.0 + f is f and 0.0 - f is -f, except that a zero of
     // either sign gives +0.
-    const Extended v = RunOperand(program, term->node, frame);
+    const Extended v = RunOperand<Memo>(program, term->node, frame);
     if (IsUndefined(v)) return v;
     const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
     sum = f == 0 ? 0.0 : term->mark == PlusMark ? f : -f;
     ++term;
   }
   for (; term != end; ++term) {
-    const Extended v = RunOperand(program, term->node, frame);
+    const Extended v = RunOperand<Memo>(program, term->node, frame);
     if (IsUndefined(v)) return v;
     const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
     sum = term->mark == PlusMark ? AddRounded(sum, f) : SubtractRounded(sum, f);
@@ -359,25 +367,26 @@ Extended RunSum(const Program& program, const Node& node, std::uint32_t count, c
 }
 
 // The running product of the first count factors, before the leading sign.
+template <bool Memo>
 Extended RunProduct(const Program& program, const Node& node, std::uint32_t count,
                     const Frame& frame) {
   const Operand* factor = program.operands.data() + node.first;
   const Operand* const end = factor + count;
   double product = 1.0;
   if (node.prefixed) {
-    const Extended start = RunOperand(program, factor->node, frame);
+    const Extended start = RunOperand<Memo>(program, factor->node, frame);
     if (IsUndefined(start)) return start;
     product = static_cast<double>(start);
     ++factor;
   } else if (factor != end && factor->mark == TimesMark) {
     // The first step from 1.0 is exact: 1.0 * f is f.
-    const Extended v = RunOperand(program, factor->node, frame);
+    const Extended v = RunOperand<Memo>(program, factor->node, frame);
     if (IsUndefined(v)) return v;
     product = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
     ++factor;
   }
   for (; factor != end; ++factor) {
-    const Extended v = RunOperand(program, factor->node, frame);
+    const Extended v = RunOperand<Memo>(program, factor->node, frame);
     if (IsUndefined(v)) return v;
     const double f = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
     if (factor->mark == TimesMark) {
@@ -390,6 +399,7 @@ Extended RunProduct(const Program& program, const Node& node, std::uint32_t coun
   return product;
 }
 
+template <bool Memo>
 Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
   const Node& node = program.nodes[index];
   switch (node.kind) {
@@ -398,20 +408,21 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
     case NodeKind::Variable:
       return frame.xyz[node.index];
     case NodeKind::Sum:
-      return RunSum(program, node, node.count, frame);
+      return RunSum<Memo>(program, node, node.count, frame);
     case NodeKind::Product: {
       // A negated undefined value stays a NaN.
-      if (node.single) return -RunOperand(program, program.operands[node.first].node, frame);
-      const Extended product = RunProduct(program, node, node.count, frame);
+      if (node.single) return -RunOperand<Memo>(program, program.operands[node.first].node, frame);
+      const Extended product = RunProduct<Memo>(program, node, node.count, frame);
       return node.negate ? -product : product;
     }
     case NodeKind::Power: {
-      const Extended base = RunOperand(program, program.operands[node.first].node, frame);
-      const Extended exponent = RunOperand(program, program.operands[node.first + 1].node, frame);
-      return PowerOf(base, exponent, frame);
+      const Extended base = RunOperand<Memo>(program, program.operands[node.first].node, frame);
+      const Extended exponent =
+          RunOperand<Memo>(program, program.operands[node.first + 1].node, frame);
+      return PowerOf<Memo>(base, exponent, frame);
     }
     case NodeKind::Function: {
-      const Extended argument = RunOperand(program, program.operands[node.first].node, frame);
+      const Extended argument = RunOperand<Memo>(program, program.operands[node.first].node, frame);
       if (IsUndefined(argument)) return argument;
       EvalResult r{argument, false};
       ApplyFunction(program.functions[node.slot], r);
@@ -461,7 +472,7 @@ void CompiledExpr::Evaluate(EvalResult& result, double x, double y, double z) co
   frame.xyz[0] = x;
   frame.xyz[1] = y;
   frame.xyz[2] = z;
-  result = ResultOf(Run(program_, program_.root, frame));
+  result = ResultOf(Run<false>(program_, program_.root, frame));
 }
 
 namespace {
@@ -590,7 +601,7 @@ void PlaneEvaluator::FillAll(const std::vector<std::uint32_t>& fills, Frame& fra
     Held& held = *out++;
     held = Held{};
     try {
-      held.value = Run(program_, fill, frame);
+      held.value = Run<true>(program_, fill, frame);
     } catch (const ArithmeticError& e) {
       heldFaults_.push_back({e.kind(), e.what()});
       held.fault = static_cast<std::uint32_t>(heldFaults_.size());
@@ -655,7 +666,7 @@ void PlaneEvaluator::RoundTails() {
 
 std::int8_t PlaneEvaluator::SignOf(const Frame& frame) const {
   try {
-    const Extended v = Run(program_, program_.root, frame);
+    const Extended v = Run<false>(program_, program_.root, frame);
     if (IsUndefined(v)) return 0;
     return v > 0 ? 1 : -1;
   } catch (const ArithmeticError&) {
@@ -844,7 +855,7 @@ void PlaneEvaluator::Evaluate(EvalResult& result, std::size_t column, std::size_
   frame.column = columnHeld_.data() + column * columnFills_.size();
   frame.row = rowHeld_.data() + row * rowFills_.size();
   frame.heldFaults = &heldFaults_;
-  result = ResultOf(Run(program_, program_.root, frame));
+  result = ResultOf(Run<false>(program_, program_.root, frame));
 }
 
 }  // namespace sections

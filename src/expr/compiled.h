@@ -97,7 +97,7 @@ struct Frame {
   const Held* column = nullptr;
   const Held* row = nullptr;
   const std::vector<HeldFault>* heldFaults = nullptr;
-  // Where powers are looked up first, if anywhere.
+  // Where a filling of a plane's caches looks powers up first.
   PowerMemo* powers = nullptr;
 };
 
