@@ -3,7 +3,7 @@
 namespace sections {
 
 const LanguageTexts kRussianTexts = {
-    .Title = u"Сечения поверхности плоскостями,\n           параллельными координатным\n       ",
+    .Title = u"Сечения поверхности\n           плоскостями x=h, y=h, z=h\n       ",
     .ContinueCaption = u"продолжить",
     .Introduction =
         u"        Показываются сечения поверхности F(x,y,z)=0 плоскостями, параллельными "
@@ -47,7 +47,7 @@ const LanguageTexts kRussianTexts = {
 };
 
 const LanguageTexts kEnglishTexts = {
-    .Title = u"Sections of a surface by planes\n            parallel to the coordinate planes",
+    .Title = u"Sections of a surface\n            by planes x=h, y=h, z=h",
     .ContinueCaption = u"to continue",
     .Introduction =
         u"        The program demonstrates sections of surface F(x,y,z)=0 by planes parallel to "
