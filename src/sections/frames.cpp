@@ -28,6 +28,13 @@ int ReferenceSignAt(const SectionContext& context, int a, int b) {
 
 void SetPlaneBounds(const SectionContext& context) {
   Layout& layout = context.State.Layout;
+  if (context.Flat) {
+    layout.PlaneLeft = context.Flat->Left;
+    layout.PlaneTop = context.Flat->Top;
+    layout.PlaneRight = context.Flat->Right;
+    layout.PlaneBottom = context.Flat->Bottom;
+    return;
+  }
   const int reach = layout.CountX * layout.UnitPx;
   switch (context.Axis) {
     case Axis::X:

@@ -6,6 +6,7 @@
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
+#include "sections/flat_frame.h"
 #include "sections/sampler.h"
 #include "sections/section_state.h"
 
@@ -23,6 +24,9 @@ namespace sections {
 // with o = Offset, h = Level, u = UnitPx, OX = OriginX, OY = OriginY. Within one section the map
 // to pixels is one-to-one.
 //
+// With Flat set, the grid is that flat frame instead: the plane seen face on with square units,
+// grid point (a, b) being pixel (a, b) of the view (see flat_frame.h).
+//
 // State holds what sampling needs besides the four section fields (the layout values,
 // SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints; Sampler
 // holds the section's compiled form and sign cache (shared by copies of the context).
@@ -34,6 +38,7 @@ struct SectionContext {
   SectionState& State;
   Canvas& Target;
   std::shared_ptr<SectionSampler> Sampler;
+  const FlatFrame* Flat = nullptr;  // the oblique frame of Axis when null
 };
 
 // The context of a section of that axis at offset pixels, with Level taken from the current
@@ -59,6 +64,18 @@ std::ostream& operator<<(std::ostream& out, const SpacePoint& point);
 // The point of space that grid point (a, b) stands for; each quotient is formed in floating
 // point from its integer numerator and denominator.
 inline SpacePoint SpaceOf(const SectionContext& context, int a, int b) {
+  if (context.Flat) {
+    const FlatPoint p = FlatPointOf(*context.Flat, a, b);
+    switch (context.Axis) {
+      case Axis::X:
+        return {context.Level, p.Across, p.Up};
+      case Axis::Y:
+        return {p.Across, context.Level, p.Up};
+      case Axis::Z:
+        break;
+    }
+    return {p.Across, p.Up, context.Level};
+  }
   const Layout& layout = context.State.Layout;
   const double unit = layout.UnitPx;
   const double twoUnits = 2 * layout.UnitPx;
@@ -75,6 +92,7 @@ inline SpacePoint SpaceOf(const SectionContext& context, int a, int b) {
 
 // The canvas pixel of grid point (a, b).
 inline PixelPos PixelOf(const SectionContext& context, int a, int b) {
+  if (context.Flat) return {a, b};
   const Layout& layout = context.State.Layout;
   const int o = context.Offset;
   switch (context.Axis) {
@@ -106,7 +124,7 @@ inline int SignAt(const SectionContext& context, int a, int b) {
 
 // Narrows the plane bounds to this frame's grid: for Y the columns become OriginX -/+ U, for Z the
 // rows OriginY -/+ U, with U = CountX * UnitPx; X keeps the layout's bounds. The bounds stay so
-// until the layout is computed again.
+// until the layout is computed again. A flat frame's bounds replace all four.
 void SetPlaneBounds(const SectionContext& context);
 
 // Whether (a, b) lies within the current plane bounds, all four inclusive.

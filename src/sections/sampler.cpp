@@ -15,11 +15,13 @@ int SignOf(const EvalResult& result) {
 }
 
 // The coordinates that the grid column and row stand for in each frame.
-Variable ColumnVariable(Axis axis) {
-  return axis == Axis::Y ? Variable::X : Variable::Y;
+Variable ColumnVariable(const SectionContext& context) {
+  if (context.Flat) return FlatColumnVariable(context.Axis);
+  return context.Axis == Axis::Y ? Variable::X : Variable::Y;
 }
-Variable RowVariable(Axis axis) {
-  return axis == Axis::Z ? Variable::X : Variable::Z;
+Variable RowVariable(const SectionContext& context) {
+  if (context.Flat) return FlatRowVariable(context.Axis);
+  return context.Axis == Axis::Z ? Variable::X : Variable::Z;
 }
 
 double Coordinate(const SpacePoint& p, Variable v) {
@@ -39,8 +41,8 @@ double Coordinate(const SpacePoint& p, Variable v) {
 void SectionSampler::Prepare(const SectionContext& context) {
   const Layout& layout = context.State.Layout;
   compiled_.emplace(context.State.SurfaceExpr);
-  const Variable column = ColumnVariable(context.Axis);
-  const Variable row = RowVariable(context.Axis);
+  const Variable column = ColumnVariable(context);
+  const Variable row = RowVariable(context);
   plane_.emplace(*compiled_, column, row);
   left_ = layout.PlaneLeft - 1;
   top_ = layout.PlaneTop - 1;

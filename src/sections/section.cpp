@@ -141,11 +141,16 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
   }
 }
 
+}  // namespace
+
 char AxisLower(Axis axis) {
   return static_cast<char>(AxisLetter(axis) - 'A' + 'a');
 }
 
-}  // namespace
+void ScanSection(const SectionContext& context, const ScanSteps& steps) {
+  ColumnPass(context, steps);
+  RowPass(context, steps);
+}
 
 std::ostream& operator<<(std::ostream& out, const ScanSteps& steps) {
   return out << "{column " << steps.Column << ", row " << steps.Row << '}';
@@ -188,9 +193,7 @@ void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis ax
   LightOutline(canvas, outline);
 
   SetPlaneBounds(context);
-  const ScanSteps steps = CoarseSteps(axis, state.Resolution);
-  ColumnPass(context, steps);
-  RowPass(context, steps);
+  ScanSection(context, CoarseSteps(axis, state.Resolution));
 
   RestoreOutline(canvas, outline);
 

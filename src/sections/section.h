@@ -32,6 +32,9 @@ namespace sections {
 void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int offset,
                  TColor color);
 
+// 'x', 'y' or 'z'.
+char AxisLower(Axis axis);
+
 // The equation caption of Label2: "x= ", "y= " or "z= " followed by h with three decimals.
 std::string SectionCaption(Axis axis, double level);
 
@@ -45,5 +48,11 @@ std::ostream& operator<<(std::ostream& out, const ScanSteps& steps);
 
 // 40 / R along the axes with two pixels per unit (y, z), 20 / R along x.
 ScanSteps CoarseSteps(Axis axis, int resolution);
+
+struct SectionContext;
+
+// Steps 6 and 7 of DrawSection on a context whose plane bounds are set: the column pass, then
+// the row pass, tracing every crossing whose two pixels are not yet in the context's colour.
+void ScanSection(const SectionContext& context, const ScanSteps& steps);
 
 }  // namespace sections

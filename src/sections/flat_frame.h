@@ -1,0 +1,93 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "expr/compiled.h"
+#include "scene/canvas.h"
+#include "scene/layout.h"
+
+namespace sections {
+
+struct SectionState;
+struct ScanSteps;
+
+// A section plane seen face on, in its own coordinates with square units: x = h shows y across
+// and z up, y = h shows x across and z up, z = h shows x across and y up. Grid point (a, b) is
+// pixel (a, b) of the view's canvas; one grid step is 1/UnitPx of a unit either way. The grid
+// is the plane's rectangle inside the section window's box.
+struct FlatFrame {
+  int OriginColumn = 0;  // the pixel of the plane's (0, 0)
+  int OriginRow = 0;
+  int UnitPx = 0;       // pixels per unit, across and up
+  int CountAcross = 0;  // the plane shows -CountAcross .. CountAcross across
+  int CountUp = 0;      // and -CountUp .. CountUp up
+  int Left = 0;         // the grid's bounds, all four inclusive
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const FlatFrame&, const FlatFrame&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const FlatFrame& frame);
+
+struct FlatPoint {
+  double Across = 0;
+  double Up = 0;
+};
+
+// The plane coordinates of grid point (a, b); each quotient is formed in floating point from its
+// integer numerator and denominator, as in the oblique frames.
+inline FlatPoint FlatPointOf(const FlatFrame& frame, int a, int b) {
+  const double unit = frame.UnitPx;
+  return {(a - frame.OriginColumn) / unit, (frame.OriginRow - b) / unit};
+}
+
+// The coordinates shown across and up on the plane of axis.
+Variable FlatColumnVariable(Axis axis);
+Variable FlatRowVariable(Axis axis);
+
+// The box's counts along the plane's across and up coordinates.
+int CountAcross(const Layout& layout, Axis axis);
+int CountUp(const Layout& layout, Axis axis);
+
+// The flat frame of the plane of axis at unit pixels per unit, its rectangle centred on the
+// pixel (centreColumn, centreRow).
+FlatFrame FlatFrameFor(const Layout& layout, Axis axis, int unit, int centreColumn, int centreRow);
+
+// The largest unit, at most twice the section window's UnitPx (the density of its y and z
+// axes), at which the plane of axis fits a square of side pixels with margin pixels left free
+// on every side; at least 1.
+int FlatUnitFor(const Layout& layout, Axis axis, int side, int margin);
+
+// The coarse steps of the scan on a flat frame: the spacing, in units, of the oblique frames'
+// 40 / R steps along y and z, both ways, at least one grid step.
+ScanSteps FlatSteps(const Layout& layout, const FlatFrame& frame, int resolution);
+
+// Draws the section of state.SurfaceExpr by the plane of axis at offset pixels of the section
+// window (h * state.Layout.UnitPx) on the frame in color, with the sampler, the scan and the
+// tracer of DrawSection, at state.Resolution: no labels, no outline, no events. Preconditions as
+// for DrawSection; the plane bounds of state.Layout hold the frame's grid afterwards. An
+// ArithmeticError of a sample passes through.
+void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
+                     int offset, TColor color);
+
+// What a section drawn on a flat frame consists of, from its traced pieces (8-connected pixels
+// of its colour): a piece that reaches the grid's edge is an open curve, one that fits in a
+// 3 x 3 square a point, any other a closed curve.
+struct SectionShape {
+  int Closed = 0;
+  int Open = 0;
+  int Points = 0;
+  bool Empty() const { return Closed == 0 && Open == 0 && Points == 0; }
+  friend bool operator==(const SectionShape&, const SectionShape&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const SectionShape& shape);
+
+SectionShape ShapeOfSection(const Canvas& canvas, const FlatFrame& frame, TColor color);
+
+// The plane's name and h: "z = 0.500".
+std::string FlatHeading(Axis axis, double level);
+
+}  // namespace sections

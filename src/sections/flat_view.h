@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "common/axis.h"
+#include "scene/canvas.h"
+#include "scene/layout.h"
+#include "sections/flat_frame.h"
+
+namespace sections {
+
+struct SectionState;
+
+// The offsets of the family of axis, in pixels of the section window, as the sweep steps
+// through them: -UnitPx * Count, then UnitPx div frequency further each, up to UnitPx * Count.
+// Empty for a frequency outside 1 ... UnitPx.
+std::vector<int> SweepOffsets(const Layout& layout, Axis axis, int frequency);
+
+// The plane under a flat frame's section: the window's grey around the plane's rectangle in
+// silver with an olive border, the two axes through (0, 0) in olive with a tick at every unit,
+// and with numbers the unit numbers beside the bottom and left edges and the axis letters.
+// Leaves pen black, width 1, solid; brush grey.
+void DrawFlatPlane(Canvas& canvas, const FlatFrame& frame, Axis axis, bool numbers);
+
+// The columns of an atlas of count sections: the smallest number whose square holds them.
+int AtlasColumns(int count);
+
+// The atlas of the family of axis: one square cell of side cellSide pixels per offset, row by
+// row from the top left, each with its heading ("z = 0.500") over the plane and its section in
+// the family's colour, drawn as DrawFlatSection draws it. Reads the layout, Resolution and
+// SurfaceExpr of state.
+void DrawAtlas(SectionState& state, Canvas& canvas, Axis axis, const std::vector<int>& offsets,
+               int cellSide);
+
+}  // namespace sections
