@@ -21,6 +21,8 @@ packages=(
 # Wanted but not needed: the build works without them.
 optional=(
   libmuparser-dev # benchmark-only peer for scale
+  libx11-dev      # the on-screen probe's X client
+  libxtst-dev     # the on-screen probe's synthetic clicks and keys
 )
 
 missing=()

@@ -1,7 +1,11 @@
 #include "app/section_window.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScreen>
 
 #include "app/application.h"
 #include "app/convert.h"
@@ -16,6 +20,18 @@
 #include "sections/sweep.h"
 
 namespace sections {
+
+namespace {
+
+// The time between two frames of the window's screen, in milliseconds.
+int FrameMs(const QScreen* screen) {
+  constexpr double kDefaultRate = 60;
+  double rate = screen ? screen->refreshRate() : kDefaultRate;
+  if (!(rate >= 20 && rate <= 500)) rate = kDefaultRate;
+  return static_cast<int>(1000 / rate);
+}
+
+}  // namespace
 
 TForm7::TForm7()
     : TForm(0, 0, 795, 548),
@@ -45,6 +61,34 @@ TForm7::TForm7()
   BitBtn6->OnClick = [this] { BitBtn6Click(); };
   BitBtn7->OnClick = [this] { BitBtn7Click(); };
   BitBtn8->OnClick = [this] { BitBtn8Click(); };
+  frameTimer_.setSingleShot(true);
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintPending(); });
+}
+
+bool TForm7::event(QEvent* event) {
+  if (event->type() == QEvent::UpdateRequest) {
+    // Qt asks for no further repaint until this request has been served, and collects what
+    // changes meanwhile; serving it later loses nothing.
+    const qint64 wait = sweepsRunning_ > 0 && sinceRepaint_.isValid()
+                            ? FrameMs(screen()) - sinceRepaint_.elapsed()
+                            : 0;
+    if (wait > 0) {
+      repaintDeferred_ = true;
+      if (!frameTimer_.isActive()) frameTimer_.start(static_cast<int>(wait));
+      return true;
+    }
+    repaintDeferred_ = false;
+    sinceRepaint_.start();
+  }
+  return TForm::event(event);
+}
+
+void TForm7::RepaintPending() {
+  if (!repaintDeferred_) return;
+  sinceRepaint_.invalidate();
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(this, &request);
 }
 
 void TForm7::paintEvent(QPaintEvent* event) {
@@ -82,6 +126,11 @@ void TForm7::Sweep(Axis axis) {
   // The frequency as last entered, not the summary page's copy.
   State.Frequency = StrToInt(Form6->Label10->Caption());
   State.SurfaceExpr = kSampleSurfaceExpr;
+  ++sweepsRunning_;
+  // The picture as the sweep leaves it reaches the screen now, also after a fault.
+  const auto ended = qScopeGuard([this] {
+    if (--sweepsRunning_ == 0) RepaintPending();
+  });
   RunSweep(State, Canvas, *this, axis);
   update();
 }
@@ -137,7 +186,7 @@ void TForm7::SetLabel2Caption(const std::string& text) {
 }
 
 void TForm7::ProcessMessages() {
-  update();  // what was drawn since the last pump reaches the screen
+  update(Canvas.TakeChanged());  // what was drawn since the last pump reaches the screen
   Application.ProcessMessages();
 }
 

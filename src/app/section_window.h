@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "app/controls.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
@@ -65,13 +68,25 @@ class TForm7 : public TForm, public SectionView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // Defers a repaint that comes sooner than a display frame after the last one while a sweep
+  // runs (see Sweep).
+  bool event(QEvent* event) override;
 
  private:
   void Sweep(Axis axis);
+  // Repaints what is pending now, whatever the time since the last repaint.
+  void RepaintPending();
   // Sets the command's flag, empties the store slots, then the edit boxes, in the order
   // given, hides this window and shows page, focusing focus if there is one.
   void ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
                       std::initializer_list<TEdit*> edits, TForm* page, TEdit* focus);
+
+  // A sweep pumps events six times a section, and each pump would repaint the window; while a
+  // sweep runs the window repaints at most once a display frame instead, and once at its end.
+  int sweepsRunning_ = 0;
+  bool repaintDeferred_ = false;
+  QElapsedTimer sinceRepaint_;
+  QTimer frameTimer_;
 };
 
 }  // namespace sections

@@ -119,10 +119,23 @@ std::ostream& operator<<(std::ostream& out, const TFont& font) {
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
   if (width < 0 || height < 0) throw std::invalid_argument("Canvas size must not be negative");
   pixels_.assign(Index(0, height), kBackground | kOpaque);
+  MarkChanged(0, 0, width, height);
 }
 
 void Canvas::Clear(TColor color) {
   std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
+  MarkChanged(0, 0, width_, height_);
+}
+
+QRect Canvas::TakeChanged() {
+  QRect changed;
+  if (changedLeft_ < changedRight_ && changedTop_ < changedBottom_) {
+    changed =
+        QRect(QPoint(changedLeft_, changedTop_), QPoint(changedRight_ - 1, changedBottom_ - 1));
+  }
+  changedLeft_ = changedTop_ = INT_MAX;
+  changedRight_ = changedBottom_ = INT_MIN;
+  return changed;
 }
 
 void Canvas::PenDot(int x, int y, int width) {
@@ -139,6 +152,10 @@ void Canvas::PenDot(int x, int y, int width) {
       pixels_[Index(static_cast<int>(column), static_cast<int>(row))] =
           (Pen.Color & kColorMask) | kOpaque;
     }
+  }
+  if (std::max(top, 0LL) < lastRow && std::max(left, 0LL) < lastColumn) {
+    MarkChanged(static_cast<int>(std::max(left, 0LL)), static_cast<int>(std::max(top, 0LL)),
+                static_cast<int>(lastColumn), static_cast<int>(lastRow));
   }
 }
 
@@ -218,6 +235,7 @@ void Canvas::Polygon(std::span<const Point> vertices) {
       if (left >= right) continue;
       std::uint32_t* start = &pixels_[Index(static_cast<int>(left), row)];
       std::fill(start, start + (right - left), (Brush.Color & kColorMask) | kOpaque);
+      MarkChanged(static_cast<int>(left), row, static_cast<int>(right), row + 1);
     }
   }
 
@@ -269,6 +287,10 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
           (color & kColorMask) | kOpaque;
     }
   }
+  if (firstRow < lastRow && firstColumn < lastColumn) {
+    MarkChanged(static_cast<int>(firstColumn), static_cast<int>(firstRow),
+                static_cast<int>(lastColumn), static_cast<int>(lastRow));
+  }
 }
 
 const Canvas::TextFont& Canvas::CurrentFont() const {
@@ -300,6 +322,10 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
                                   static_cast<std::size_t>(firstColumn - x);
     std::copy(source, source + (lastColumn - firstColumn),
               &pixels_[Index(static_cast<int>(firstColumn), static_cast<int>(row))]);
+  }
+  if (firstRow < lastRow) {
+    MarkChanged(static_cast<int>(firstColumn), static_cast<int>(firstRow),
+                static_cast<int>(lastColumn), static_cast<int>(lastRow));
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +17,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRect>
 
 #include "common/color.h"
 
@@ -77,8 +80,14 @@ class Canvas {
   }
   // Writes outside the canvas are ignored.
   void SetPixel(int x, int y, TColor color) {
-    if (Contains(x, y)) pixels_[Index(x, y)] = (color & kColorMask) | kOpaque;
+    if (!Contains(x, y)) return;
+    pixels_[Index(x, y)] = (color & kColorMask) | kOpaque;
+    MarkChanged(x, y, x + 1, y + 1);
   }
+
+  // The smallest rectangle that holds every pixel written since the last call (an empty one
+  // when none was), so that a window repaints no more than that; starts afresh.
+  QRect TakeChanged();
 
   void Clear(TColor color = kBackground);
 
@@ -128,6 +137,13 @@ class Canvas {
            static_cast<std::size_t>(x);
   }
   void PenDot(int x, int y, int width);
+  // Adds the pixels left ... right - 1, top ... bottom - 1 to the changed rectangle.
+  void MarkChanged(int left, int top, int right, int bottom) {
+    changedLeft_ = std::min(changedLeft_, left);
+    changedTop_ = std::min(changedTop_, top);
+    changedRight_ = std::max(changedRight_, right);
+    changedBottom_ = std::max(changedBottom_, bottom);
+  }
 
   // The Qt font for Font, made again only when Font has changed since the last text.
   struct TextFont {
@@ -150,6 +166,11 @@ class Canvas {
   int height_;
   std::vector<std::uint32_t> pixels_;
   Point penPos_;
+  // The changed rectangle, empty while right <= left.
+  int changedLeft_ = INT_MAX;
+  int changedTop_ = INT_MAX;
+  int changedRight_ = INT_MIN;
+  int changedBottom_ = INT_MIN;
   mutable std::optional<TextFont> textFont_;
   // Keyed by text, font, font colour and brush colour. A cell depends on nothing else, so
   // copies of a canvas share one cache.

@@ -1,6 +1,7 @@
 #include "scene/canvas.h"
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include <QColor>
@@ -378,6 +379,45 @@ TEST(Canvas, SavePngWritesThePicture) {
   EXPECT_EQ(image.pixelColor(1, 2), QColor(255, 0, 0));
   EXPECT_EQ(image.pixelColor(0, 0), QColor(0x80, 0x80, 0x80));
   EXPECT_FALSE(canvas.SavePng("/nonexistent-directory/canvas.png"));
+}
+
+// A window repaints only the changed rectangle: a pixel written outside it would stay stale on
+// screen. Every operation's changed pixels, partly beyond the canvas's edges too, lie inside it,
+// and it fits them tightly.
+TEST(Canvas, ChangedRectangleHoldsEveryWrittenPixel) {
+  const struct {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+  } cases[] = {
+      {"pixel", [](Canvas& c) { c.SetPixel(5, 7, clRed); }},
+      {"pixel outside", [](Canvas& c) { c.SetPixel(-1, 7, clRed); }},
+      {"line", [](Canvas& c) { c.MoveTo(-3, 2), c.LineTo(12, 9); }},
+      {"wide line", [](Canvas& c) { c.Pen.Width = 3, c.MoveTo(1, 1), c.LineTo(1, 10); }},
+      {"polygon",
+       [](Canvas& c) {
+         c.Polygon({{2, 2}, {25, 4}, {9, 18}});
+       }},
+      {"ellipse", [](Canvas& c) { c.Ellipse(3, 4, 11, 9); }},
+      {"text", [](Canvas& c) { c.TextOut(14, 10, "12"); }},
+      {"clear", [](Canvas& c) { c.Clear(clBlue); }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    Canvas canvas(20, 16);
+    canvas.TakeChanged();
+    const Canvas before = canvas;
+    each.draw(canvas);
+    const QRect changed = canvas.TakeChanged();
+    QRect written;
+    for (int y = 0; y < canvas.Height(); ++y) {
+      for (int x = 0; x < canvas.Width(); ++x) {
+        if (canvas.Pixel(x, y) != before.Pixel(x, y)) written |= QRect(x, y, 1, 1);
+      }
+    }
+    EXPECT_EQ(changed, written) << "changed " << changed.x() << ',' << changed.y() << ' '
+                                << changed.width() << 'x' << changed.height();
+    EXPECT_TRUE(canvas.TakeChanged().isEmpty());
+  }
 }
 
 }  // namespace

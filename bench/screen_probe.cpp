@@ -1,0 +1,227 @@
+// screen_probe: how long the desktop program takes on screen, from the click on a sweep command
+// to the last change of the section window's image.
+//
+// Runs the program on the X display of $DISPLAY (an Xvfb without a window manager, where each
+// window lies at its designed position), walks the wizard by synthetic clicks and keys (the
+// English title button, continue, N, the frequency, the coefficient, the summary page's button),
+// then clicks the sweep button and reads the window's image back in a tight loop. The sweep's
+// figure is the time from the click to the last image that differs from the one before it,
+// decided once the image has stayed the same for the quiet time. Prints one line per click.
+//
+//   Xvfb :99 -screen 0 1024x768x24 &
+//   DISPLAY=:99 build/bench/screen_probe --program build/src/app/sections
+//       --scale 2 --frequency 67 --resolution 20 --sweep y --clicks 3 --save final.ppm
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The section window's client area, at the screen's top-left corner.
+constexpr int kWindowWidth = 795;
+constexpr int kWindowHeight = 548;
+
+struct Options {
+  std::string program;
+  std::string scale = "2";
+  std::string frequency = "67";
+  std::string resolution = "20";
+  char sweep = 'y';
+  int clicks = 1;
+  int quietMs = 1500;
+  std::string save;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "screen_probe: %s\n", message.c_str());
+  std::exit(1);
+}
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) Fail("missing value after " + flag);
+    const std::string value = argv[++i];
+    if (flag == "--program") {
+      options.program = value;
+    } else if (flag == "--scale") {
+      options.scale = value;
+    } else if (flag == "--frequency") {
+      options.frequency = value;
+    } else if (flag == "--resolution") {
+      options.resolution = value;
+    } else if (flag == "--sweep" && value.size() == 1 && value[0] >= 'x' && value[0] <= 'z') {
+      options.sweep = value[0];
+    } else if (flag == "--clicks") {
+      options.clicks = std::atoi(value.c_str());
+    } else if (flag == "--quiet-ms") {
+      options.quietMs = std::atoi(value.c_str());
+    } else if (flag == "--save") {
+      options.save = value;
+    } else {
+      Fail("unknown option " + flag + " " + value);
+    }
+  }
+  if (options.program.empty()) Fail("--program PATH is required");
+  return options;
+}
+
+class Probe {
+ public:
+  Probe() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) Fail("cannot open the display in $DISPLAY");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
+      Fail("the display has no XTest extension");
+    root_ = DefaultRootWindow(display_);
+  }
+  ~Probe() { XCloseDisplay(display_); }
+
+  // The section window's area as packed pixels.
+  std::vector<unsigned char> Grab() {
+    XImage* image =
+        XGetImage(display_, root_, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
+    if (!image) Fail("cannot read the screen");
+    const std::size_t size = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+    std::vector<unsigned char> pixels(image->data, image->data + size);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  void Click(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, 0);
+    XTestFakeButtonEvent(display_, 1, True, 0);
+    XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
+
+  void Type(const std::string& text) {
+    for (char c : text) {
+      const KeySym sym = c == '\n' ? XK_Return : static_cast<KeySym>(c);
+      const KeyCode code = XKeysymToKeycode(display_, sym);
+      XTestFakeKeyEvent(display_, code, True, 0);
+      XTestFakeKeyEvent(display_, code, False, 0);
+    }
+    XFlush(display_);
+  }
+
+  // Waits until the image has not changed for quietMs, and returns it.
+  std::vector<unsigned char> Settle(int quietMs) {
+    std::vector<unsigned char> last = Grab();
+    Clock::time_point since = Clock::now();
+    while (Clock::now() - since < std::chrono::milliseconds(quietMs)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::vector<unsigned char> now = Grab();
+      if (now != last) {
+        last = std::move(now);
+        since = Clock::now();
+      }
+    }
+    return last;
+  }
+
+  // Writes the section window's area as a binary PPM.
+  void Save(const std::string& path) {
+    XImage* image =
+        XGetImage(display_, root_, 0, 0, kWindowWidth, kWindowHeight, AllPlanes, ZPixmap);
+    if (!image) Fail("cannot read the screen");
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) Fail("cannot write " + path);
+    std::fprintf(out, "P6\n%d %d\n255\n", kWindowWidth, kWindowHeight);
+    for (int y = 0; y < kWindowHeight; ++y) {
+      for (int x = 0; x < kWindowWidth; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                      static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+      }
+    }
+    std::fclose(out);
+    XDestroyImage(image);
+  }
+
+ private:
+  Display* display_;
+  Window root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+  Probe screen;
+  const std::vector<unsigned char> empty = screen.Grab();
+
+  const pid_t child = fork();
+  if (child < 0) Fail("cannot start the program");
+  if (child == 0) {
+    execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
+    std::perror("screen_probe: exec");
+    _exit(127);
+  }
+
+  // The title page first: wait until something is shown.
+  const Clock::time_point started = Clock::now();
+  while (screen.Grab() == empty) {
+    if (Clock::now() - started > std::chrono::seconds(20)) Fail("the program shows no window");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  constexpr int kSettleMs = 400;
+  screen.Settle(kSettleMs);
+  // The button centres at each window's designed position.
+  screen.Click(-1 + 512 + 48, -2 + 472 + 16);  // title page: the English button
+  screen.Settle(kSettleMs);
+  screen.Click(312 + 69, 376 + 16);  // introduction page: continue
+  screen.Settle(kSettleMs);
+  for (const std::string* entry : {&options.scale, &options.frequency, &options.resolution}) {
+    screen.Type(*entry + "\n");
+    screen.Settle(kSettleMs);
+  }
+  screen.Click(-2 + 288 + 84, -1 + 440 + 16);  // summary page: on to the section window
+  screen.Settle(kSettleMs);
+
+  const int buttonTop = options.sweep == 'x' ? 80 : options.sweep == 'y' ? 112 : 144;
+  for (int click = 1; click <= options.clicks; ++click) {
+    std::vector<unsigned char> last = screen.Grab();
+    const Clock::time_point clicked = Clock::now();
+    screen.Click(712 + 40, buttonTop + 12);
+    Clock::time_point lastChange = clicked;
+    int changes = 0;
+    while (Clock::now() - lastChange < std::chrono::milliseconds(options.quietMs)) {
+      std::vector<unsigned char> now = screen.Grab();
+      if (now != last) {
+        lastChange = Clock::now();
+        ++changes;
+        last = std::move(now);
+      }
+    }
+    const double seconds = std::chrono::duration<double>(lastChange - clicked).count();
+    std::printf(
+        "sweep %c=h, N %s, frequency %s, resolution %s, click %d: %.3f s to the last "
+        "change, %d changed images seen\n",
+        options.sweep, options.scale.c_str(), options.frequency.c_str(), options.resolution.c_str(),
+        click, seconds, changes);
+    std::fflush(stdout);
+  }
+  if (!options.save.empty()) screen.Save(options.save);
+
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  return 0;
+}
