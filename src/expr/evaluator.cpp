@@ -45,23 +45,6 @@ bool IsRejectedAtLevel(std::string_view text, int level) {
              static_cast<std::size_t>(kMaxNesting);
 }
 
-// Cuts text, which begins with a mark of the pair of `mark`, at the marks of that pair and calls
-// visit(mark before the piece, piece) for each piece from left to right while visit returns
-// true. Returns false when visit stopped it. What is left always begins with the mark before its
-// first piece, so each step looks only for the next mark.
-template <typename Visit>
-bool ForEachPiece(std::string_view text, char mark, Visit visit) {
-  for (;;) {
-    const char operation = text.front();
-    text.remove_prefix(1);
-    const TextPosition next = FirstMark(mark, text);
-    if (!visit(operation, std::string(next == kNoPosition ? text : text.substr(0, next - 1))))
-      return false;
-    if (next == kNoPosition) return true;
-    text.remove_prefix(next - 1);
-  }
-}
-
 void Expr(std::string text, EvalResult& result, const Point& point, int level) {
   if (IsRejectedAtLevel(text, level)) {
     result = UndefinedResult;
@@ -88,8 +71,8 @@ void Sum(std::string text, EvalResult& result, const Point& point, int level) {
     text.insert(text.begin(), PlusMark);
   }
   double sum = 0.0;
-  const bool defined = ForEachPiece(text, PlusMark, [&](char operation, std::string term) {
-    Product(std::move(term), result, point, level);
+  const bool defined = ForEachPiece(text, PlusMark, [&](char operation, std::string_view term) {
+    Product(std::string(term), result, point, level);
     if (result.Undefined) return false;
     const double value = RoundToDouble(result.Value);
     sum = operation == PlusMark ? AddRounded(sum, value) : SubtractRounded(sum, value);
@@ -113,21 +96,22 @@ void Product(std::string text, EvalResult& result, const Point& point, int level
   }
   text.insert(text.begin(), TimesMark);
   double product = 1.0;
-  const bool defined = ForEachPiece(text, TimesMark, [&](char operation, std::string factor_text) {
-    Factor(std::move(factor_text), result, point, level);
-    if (result.Undefined) return false;
-    const double factor = RoundToDouble(result.Value);
-    if (operation == TimesMark) {
-      product = MultiplyRounded(product, factor);
-      return true;
-    }
-    if (factor == 0) {
-      result = UndefinedResult;
-      return false;
-    }
-    product = DivideRounded(product, factor);
-    return true;
-  });
+  const bool defined =
+      ForEachPiece(text, TimesMark, [&](char operation, std::string_view factor_text) {
+        Factor(std::string(factor_text), result, point, level);
+        if (result.Undefined) return false;
+        const double factor = RoundToDouble(result.Value);
+        if (operation == TimesMark) {
+          product = MultiplyRounded(product, factor);
+          return true;
+        }
+        if (factor == 0) {
+          result = UndefinedResult;
+          return false;
+        }
+        product = DivideRounded(product, factor);
+        return true;
+      });
   if (!defined) return;
   result.Value = sign == '-' ? -product : product;
 }

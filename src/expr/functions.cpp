@@ -57,20 +57,32 @@ RootIndex ParseRootIndex(std::string_view digits_after_r) {
   return index;
 }
 
+namespace {
+
+// The fifteen entries in the order in which they are tried: a fixed name by the whole name, the
+// root family ("r") by its first character alone.
+struct Entry {
+  std::string_view name;
+  FunctionId id;
+};
+constexpr Entry kTable[] = {
+    {"exp", FunctionId::Exp}, {"ln", FunctionId::Ln},   {"lg", FunctionId::Lg},
+    {"sin", FunctionId::Sin}, {"cos", FunctionId::Cos}, {"tg", FunctionId::Tg},
+    {"pig", FunctionId::Pig}, {"dog", FunctionId::Dog}, {"boy", FunctionId::Boy},
+    {"cat", FunctionId::Cat}, {"sh", FunctionId::Sh},   {"ch", FunctionId::Ch},
+    {"th", FunctionId::Th},   {"r", FunctionId::Root},  {"abs", FunctionId::Abs},
+};
+
+}  // namespace
+
+std::string_view FunctionName(FunctionId id) {
+  for (const Entry& entry : kTable) {
+    if (entry.id == id) return entry.name;
+  }
+  return "";
+}
+
 NamedFunction LookUpFunction(std::string_view name) {
-  // The fifteen entries in the order in which they are tried: a fixed name by the whole name,
-  // the root family ("r") by its first character alone.
-  struct Entry {
-    std::string_view name;
-    FunctionId id;
-  };
-  static constexpr Entry kTable[] = {
-      {"exp", FunctionId::Exp}, {"ln", FunctionId::Ln},   {"lg", FunctionId::Lg},
-      {"sin", FunctionId::Sin}, {"cos", FunctionId::Cos}, {"tg", FunctionId::Tg},
-      {"pig", FunctionId::Pig}, {"dog", FunctionId::Dog}, {"boy", FunctionId::Boy},
-      {"cat", FunctionId::Cat}, {"sh", FunctionId::Sh},   {"ch", FunctionId::Ch},
-      {"th", FunctionId::Th},   {"r", FunctionId::Root},  {"abs", FunctionId::Abs},
-  };
   for (const Entry& entry : kTable) {
     if (entry.id == FunctionId::Root) {
       if (name.starts_with('r')) return {FunctionId::Root, ParseRootIndex(name.substr(1))};

@@ -74,6 +74,9 @@ NamedFunction LookUpFunction(std::string_view name);
 // leaves the extended range), DivisionByZero (the root with n = 0 of a positive value).
 void ApplyFunction(const NamedFunction& function, EvalResult& result);
 
+// The name of the table's entry ("r" for the root family), "" for FunctionId::None.
+std::string_view FunctionName(FunctionId id);
+
 // ApplyFunction(LookUpFunction(name), result).
 void ApplyFunction(std::string_view name, EvalResult& result);
 

@@ -30,6 +30,23 @@ void MarkOperators(std::string& text);
 // or any other character: its own first position.
 TextPosition FirstMark(char mark, std::string_view text);
 
+// Cuts text, which begins with a mark of the pair of `mark`, at the marks of that pair and calls
+// visit(mark before the piece, piece) for each piece from left to right while visit returns
+// true; returns false when visit stopped it. This is the one place where a sum or a product is
+// cut into its pieces: the compiled form is exact because it cuts where the evaluator cuts.
+template <typename Visit>
+bool ForEachPiece(std::string_view text, char mark, Visit visit) {
+  for (;;) {
+    const char operation = text.front();
+    text.remove_prefix(1);
+    const TextPosition next = FirstMark(mark, text);
+    if (!visit(operation, next == kNoPosition ? text : text.substr(0, next - 1))) return false;
+    if (next == kNoPosition) return true;
+    // What is left begins with the mark before its first piece.
+    text.remove_prefix(next - 1);
+  }
+}
+
 // In place: for a chain "a?b?c" makes "a?(b^(c))": '(' after the first PowerMark, every later
 // PowerMark turned back into '^' and followed by '(', a ')' appended for each. Everything before
 // the first PowerMark is the base, everything after it one group. No PowerMark: no change.

@@ -1,0 +1,207 @@
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "expr/compiled/program.h"
+#include "expr/evaluator.h"
+#include "expr/power.h"
+#include "expr/precision.h"
+#include "expr/rewriting.h"
+
+namespace sections {
+
+namespace compiled {
+
+namespace {
+
+[[noreturn]] void Raise(const HeldFault& fault) {
+  throw ArithmeticError(fault.kind, fault.message);
+}
+
+template <bool Memo>
+inline Extended PowerOf(Extended base, Extended exponent, const Frame& frame) {
+  if constexpr (Memo) {
+    return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), *frame.powers));
+  } else {
+    return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+  }
+}
+
+Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
+  const Held& held = HeldAt(program, node.source, node.entry, frame);
+  if (held.fault != 0) {
+    const std::vector<HeldFault>& faults =
+        node.source == HeldSource::Literal ? program.faults : *frame.heldFaults;
+    Raise(faults[held.fault - 1]);
+  }
+  return held.value;
+}
+
+// An operand; variables and numbers without a call.
+bool IsLeaf(const Node& node) {
+  return node.kind == NodeKind::Variable ||
+         (node.kind == NodeKind::Held && node.source == HeldSource::Literal);
+}
+
+// The value of a variable or a number.
+Extended LeafValue(const Program& program, const Node& node, const Frame& frame) {
+  if (node.kind == NodeKind::Variable) return frame.xyz[static_cast<int>(node.variable)];
+  const Held& held = program.literals[node.entry];
+  if (held.fault != 0) Raise(program.faults[held.fault - 1]);
+  return held.value;
+}
+
+// An operand; variables, numbers and powers of them without a call of Run.
+template <bool Memo>
+inline Extended RunOperand(const Program& program, std::uint32_t index, const Frame& frame) {
+  const Node& node = program.nodes[index];
+  if (IsLeaf(node)) return LeafValue(program, node, frame);
+  if (node.kind == NodeKind::Power) {
+    const Node& base = program.nodes[program.operands[node.first].node];
+    const Node& exponent = program.nodes[program.operands[node.first + 1].node];
+    if (IsLeaf(base) && IsLeaf(exponent)) {
+      const Extended a = LeafValue(program, base, frame);
+      const Extended b = LeafValue(program, exponent, frame);
+      return PowerOf<Memo>(a, b, frame);
+    }
+  }
+  return Run<Memo>(program, index, frame);
+}
+
+// The running sum of the node's terms; a prefixed node starts from its held total.
+template <bool Memo>
+Extended RunSum(const Program& program, const Node& node, const Frame& frame) {
+  const Operand* term = program.operands.data() + node.first;
+  const Operand* const end = term + node.count;
+  double sum = 0.0;
+  if (node.prefixed) {
+    const Extended start = RunOperand<Memo>(program, term->node, frame);
+    if (IsUndefined(start)) return start;
+    sum = static_cast<double>(start);
+    ++term;
+  } else if (term != end) {
+    // The first step from 0.0 is exact: 0.0 + f is f and 0.0 - f is -f, except that a zero of
+    // either sign gives +0.
+    const Extended v = RunOperand<Memo>(program, term->node, frame);
+    if (IsUndefined(v)) return v;
+    const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
+    sum = f == 0 ? 0.0 : term->mark == PlusMark ? f : -f;
+    ++term;
+  }
+  for (; term != end; ++term) {
+    const Extended v = RunOperand<Memo>(program, term->node, frame);
+    if (IsUndefined(v)) return v;
+    const double f = term->exact ? static_cast<double>(v) : RoundToDouble(v);
+    sum = term->mark == PlusMark ? AddRounded(sum, f) : SubtractRounded(sum, f);
+  }
+  return sum;
+}
+
+// The running product of the node's factors, before the leading sign.
+template <bool Memo>
+Extended RunProduct(const Program& program, const Node& node, const Frame& frame) {
+  const Operand* factor = program.operands.data() + node.first;
+  const Operand* const end = factor + node.count;
+  double product = 1.0;
+  if (node.prefixed) {
+    const Extended start = RunOperand<Memo>(program, factor->node, frame);
+    if (IsUndefined(start)) return start;
+    product = static_cast<double>(start);
+    ++factor;
+  } else if (factor != end && factor->mark == TimesMark) {
+    // The first step from 1.0 is exact: 1.0 * f is f.
+    const Extended v = RunOperand<Memo>(program, factor->node, frame);
+    if (IsUndefined(v)) return v;
+    product = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
+    ++factor;
+  }
+  for (; factor != end; ++factor) {
+    const Extended v = RunOperand<Memo>(program, factor->node, frame);
+    if (IsUndefined(v)) return v;
+    const double f = factor->exact ? static_cast<double>(v) : RoundToDouble(v);
+    if (factor->mark == TimesMark) {
+      product = MultiplyRounded(product, f);
+    } else {
+      if (f == 0) return kUndefinedValue;
+      product = DivideRounded(product, f);
+    }
+  }
+  return product;
+}
+
+}  // namespace
+
+template <bool Memo>
+Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
+  const Node& node = program.nodes[index];
+  switch (node.kind) {
+    case NodeKind::Held:
+      return RunHeld(program, node, frame);
+    case NodeKind::Variable:
+      return frame.xyz[static_cast<int>(node.variable)];
+    case NodeKind::Sum:
+      return RunSum<Memo>(program, node, frame);
+    case NodeKind::Product: {
+      // A negated undefined value stays a NaN.
+      if (node.single) return -RunOperand<Memo>(program, program.operands[node.first].node, frame);
+      const Extended product = RunProduct<Memo>(program, node, frame);
+      return node.negate ? -product : product;
+    }
+    case NodeKind::Power: {
+      const Extended base = RunOperand<Memo>(program, program.operands[node.first].node, frame);
+      const Extended exponent =
+          RunOperand<Memo>(program, program.operands[node.first + 1].node, frame);
+      return PowerOf<Memo>(base, exponent, frame);
+    }
+    case NodeKind::Function: {
+      const Extended argument = RunOperand<Memo>(program, program.operands[node.first].node, frame);
+      if (IsUndefined(argument)) return argument;
+      EvalResult r{argument, false};
+      ApplyFunction(program.functions[node.function], r);
+      return ValueOf(r);
+    }
+  }
+  return kUndefinedValue;
+}
+
+template Extended Run<false>(const Program&, std::uint32_t, const Frame&);
+template Extended Run<true>(const Program&, std::uint32_t, const Frame&);
+
+double PowerMemo::operator()(double base, double exponent) {
+  constexpr std::size_t kEntries = 1024;
+  if (entries_.empty()) entries_.resize(kEntries);
+  const auto b = std::bit_cast<std::uint64_t>(base);
+  const auto e = std::bit_cast<std::uint64_t>(exponent);
+  const std::uint64_t hash = (b ^ (e * 0x9e3779b97f4a7c15u)) * 0xff51afd7ed558ccdu;
+  Entry& entry = entries_[hash >> 54];
+  if (entry.generation == generation_ && entry.base == b && entry.exponent == e) return entry.value;
+  const double value = PowerPositive(base, exponent);
+  entry = {b, e, value, generation_};
+  return value;
+}
+
+}  // namespace compiled
+
+CompiledExpr::CompiledExpr(std::string text) : text_(std::move(text)) {
+  auto program = std::make_unique<compiled::Program>();
+  if (compiled::Compile(text_, *program)) program_ = std::move(program);
+}
+
+CompiledExpr::~CompiledExpr() = default;
+CompiledExpr::CompiledExpr(CompiledExpr&&) noexcept = default;
+CompiledExpr& CompiledExpr::operator=(CompiledExpr&&) noexcept = default;
+
+void CompiledExpr::Evaluate(EvalResult& result, double x, double y, double z) const {
+  if (!program_) {
+    EvaluateExpr(text_, result, x, y, z);
+    return;
+  }
+  compiled::Frame frame;
+  frame.xyz[0] = x;
+  frame.xyz[1] = y;
+  frame.xyz[2] = z;
+  result = compiled::ResultOf(compiled::Run<false>(*program_, program_->root, frame));
+}
+
+}  // namespace sections

@@ -1,0 +1,98 @@
+#pragma once
+
+// The plane specialiser behind PlaneEvaluator, private to the expression library: plane.cpp
+// specialises a program and fills its caches, row_kernels.cpp evaluates a row of signs.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "expr/compiled.h"
+#include "expr/compiled/program.h"
+
+namespace sections::compiled {
+
+// Which of the grid's column and row a node depends on, as bits.
+inline constexpr std::uint8_t kColumnBit = 1;
+inline constexpr std::uint8_t kRowBit = 2;
+inline constexpr std::uint8_t kBothBits = kColumnBit | kRowBit;
+
+// A sign not yet decided in a row's loop (distinct from every sign and from kFaultSign).
+inline constexpr std::int8_t kPending = 3;
+
+// Sums of Doubles below this magnitude cannot overflow.
+inline constexpr double kFarFromOverflow = 0x1p1020;
+
+class Plane {
+ public:
+  // source is the compiled program of text, or null when text is not compiled; both must
+  // outlive the plane.
+  Plane(const std::string& text, const Program* source, Variable column, Variable row);
+
+  void Prepare(double fixed, std::span<const double> columns, std::span<const double> rows);
+  void Evaluate(EvalResult& result, std::size_t column, std::size_t row) const;
+  void SignRow(std::size_t row, std::int8_t* signs) const;
+
+  // The specialised program (empty when the text is not compiled), for tests and debugging.
+  const Program& Specialised() const { return program_; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  // An operand after the held leading run of the root sum or product, when all of them are held
+  // per column or per section: a row then costs one running-total step per term and column. The
+  // term is rounded to Double for every column, as the running total rounds it right after
+  // evaluating it; a NaN stands for an undefined term or, where faults[i] is set, a fault.
+  struct TailTerm {
+    char mark = 0;
+    HeldSource source = HeldSource::Literal;
+    std::uint32_t entry = 0;
+    std::vector<double> values;
+    std::vector<std::uint8_t> faults;
+    // The columns where the value is a NaN or too large for a plain comparison.
+    std::vector<std::uint32_t> special;
+  };
+
+  // plane.cpp: the specialiser.
+  std::uint32_t Specialise(std::uint32_t node, std::uint8_t target);
+  std::uint32_t Rewrite(const Node& node, std::uint32_t count, std::uint8_t target);
+  std::uint32_t AddHeld(HeldSource source, std::uint32_t node, std::uint32_t leading);
+  std::vector<std::uint32_t>& FillsOf(HeldSource source);
+  void FindTail();
+  void FillAll(const std::vector<std::uint32_t>& fills, Frame& frame, Held* out);
+  Frame RowFrame(std::size_t row) const;
+  std::int8_t SignOf(const Frame& frame) const;
+
+  // row_kernels.cpp: a row of signs from the tail.
+  void RoundTails();
+  void TailRow(std::size_t row, std::int8_t* signs) const;
+  void SumRow(double total, std::int8_t* signs) const;
+  void ProductRow(double total, std::int8_t* signs) const;
+
+  const std::string& text_;
+  const Program* source_;
+  Variable column_;
+  Variable row_;
+  Variable fixed_;
+  std::vector<std::uint8_t> masks_;
+  Program program_;
+  // The nodes of program_ that fill the caches, one per entry.
+  std::vector<std::uint32_t> sectionFills_;
+  std::vector<std::uint32_t> columnFills_;
+  std::vector<std::uint32_t> rowFills_;
+  std::vector<Held> sectionHeld_;
+  std::vector<Held> columnHeld_;
+  std::vector<Held> rowHeld_;
+  std::vector<HeldFault> heldFaults_;
+  // The root as a held leading run and a tail of held terms, when it has that shape.
+  bool tailed_ = false;
+  Node root_;
+  std::vector<TailTerm> tail_;
+  PowerMemo powers_;
+  double fixedValue_ = 0;
+  std::vector<double> columnValues_;
+  std::vector<double> rowValues_;
+};
+
+}  // namespace sections::compiled
