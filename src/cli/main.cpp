@@ -1,5 +1,8 @@
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/commands.h"
@@ -15,10 +18,21 @@ constexpr const char* kHelp =
     "  render --scale N ...   draw the section window's picture into a PNG file\n"
     "  --help                 show this list\n";
 
-}  // namespace
+// Whether everything written to standard output has reached it; if not, writes why to stderr.
+// Without this check output lost to a full disk would pass for success.
+bool FlushStandardOutput() {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && std::cout && std::ferror(stdout) == 0) return true;
+  const int error = errno;
+  std::cerr << "sections-cli: cannot write to standard output";
+  if (error != 0) std::cerr << ": " << std::system_category().message(error);
+  std::cerr << "\n";
+  return false;
+}
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(std::vector<std::string> args) {
   if (args.empty()) {
     std::cerr << kHelp;
     return 2;
@@ -34,4 +48,11 @@ int main(int argc, char** argv) {
   if (command == "render") return sections::cli::RunRender(args);
   std::cerr << "sections-cli: unknown command '" << command << "'\n" << kHelp;
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  return FlushStandardOutput() ? status : 1;
 }

@@ -195,8 +195,8 @@ int RunRender(const std::vector<std::string>& args) {
     std::cerr << "sections-cli: arithmetic fault while drawing: " << error.what() << "\n";
     status = 3;
   }
-  if (!canvas.SavePng(options->Output)) {
-    std::cerr << "sections-cli: cannot write '" << options->Output << "'\n";
+  if (const std::string why = canvas.SavePng(options->Output); !why.empty()) {
+    std::cerr << "sections-cli: cannot write '" << options->Output << "': " << why << "\n";
     return 1;
   }
   return status;

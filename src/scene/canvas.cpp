@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "io/save_file.h"
+
 namespace sections {
 
 namespace {
@@ -368,8 +370,8 @@ QImage Canvas::ToImage() const {
   return View().convertToFormat(QImage::Format_RGB32);
 }
 
-bool Canvas::SavePng(const std::string& path) const {
-  return ToImage().save(QString::fromStdString(path), "PNG");
+std::string Canvas::SavePng(const std::string& path) const {
+  return SaveFile(path, [this](QIODevice& device) { return View().save(&device, "PNG"); });
 }
 
 }  // namespace sections

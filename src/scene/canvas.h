@@ -117,7 +117,9 @@ class Canvas {
   // The picture itself, without a copy, for painting on screen: valid while this canvas lives
   // and is not assigned to; it shows later drawing too.
   QImage View() const;
-  bool SavePng(const std::string& path) const;
+  // Writes the picture as a PNG file whole or not at all (SaveFile); returns the empty string,
+  // or why it could not be written.
+  std::string SavePng(const std::string& path) const;
 
   TPen Pen;
   TBrush Brush;

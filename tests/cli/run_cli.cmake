@@ -3,14 +3,19 @@
 #   STDOUT     a file holding the exact expected standard output (optional)
 #   STDOUT_LINE  the exact expected standard output as one line, without its newline (optional)
 #   STDERR     a pattern that standard error must match (optional)
+#   STDOUT_TO  a file that standard output goes to instead (optional; not with STDOUT*)
 #   PNG        a file the run must write, PNG_SIZE its WIDTHxHEIGHT; or, with PNG_SIZE "none",
 #              a file the run must not write
 string(REPLACE "|" ";" args "${ARGS}")
 if(DEFINED PNG)
   file(REMOVE "${PNG}")
 endif()
-execute_process(COMMAND "${CLI}" ${args}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(DEFINED STDOUT_TO)
+  set(output OUTPUT_FILE "${STDOUT_TO}")
+else()
+  set(output OUTPUT_VARIABLE out)
+endif()
+execute_process(COMMAND "${CLI}" ${args} RESULT_VARIABLE rc ${output} ERROR_VARIABLE err)
 set(report "sections-cli ${args}\nstdout:\n${out}\nstderr:\n${err}")
 if(NOT rc STREQUAL RC)
   message(FATAL_ERROR "exit status ${rc}, expected ${RC}\n${report}")

@@ -373,12 +373,12 @@ TEST(Canvas, SavePngWritesThePicture) {
   Canvas canvas(5, 4);
   canvas.SetPixel(1, 2, 255);
   const std::string path = testing::TempDir() + "canvas_test.png";
-  ASSERT_TRUE(canvas.SavePng(path));
+  ASSERT_EQ(canvas.SavePng(path), "");
   const QImage image(QString::fromStdString(path));
   ASSERT_EQ(image.size(), QSize(5, 4));
   EXPECT_EQ(image.pixelColor(1, 2), QColor(255, 0, 0));
   EXPECT_EQ(image.pixelColor(0, 0), QColor(0x80, 0x80, 0x80));
-  EXPECT_FALSE(canvas.SavePng("/nonexistent-directory/canvas.png"));
+  EXPECT_EQ(canvas.SavePng("/nonexistent-directory/canvas.png"), "No such file or directory");
 }
 
 // A window repaints only the changed rectangle: a pixel written outside it would stay stale on
