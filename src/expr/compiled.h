@@ -59,7 +59,8 @@ class CompiledExpr {
 // only when a sample reaches them, in the text evaluator's order.
 class PlaneEvaluator {
  public:
-  // expr must outlive the evaluator.
+  // expr must outlive the evaluator. Throws std::invalid_argument when column and row are the
+  // same variable.
   PlaneEvaluator(const CompiledExpr& expr, Variable column, Variable row);
   ~PlaneEvaluator();
   PlaneEvaluator(PlaneEvaluator&&) noexcept;

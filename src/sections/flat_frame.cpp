@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include "expr/evaluator.h"
@@ -55,6 +56,10 @@ int CountUp(const Layout& layout, Axis axis) {
 }
 
 FlatFrame FlatFrameFor(const Layout& layout, Axis axis, int unit, int centreColumn, int centreRow) {
+  if (unit < 1 || CountAcross(layout, axis) < 1 || CountUp(layout, axis) < 1) {
+    throw std::invalid_argument(
+        "FlatFrameFor: the frame has no grid (unit below 1 pixel or a layout without counts)");
+  }
   FlatFrame frame;
   frame.OriginColumn = centreColumn;
   frame.OriginRow = centreRow;

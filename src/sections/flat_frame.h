@@ -53,7 +53,8 @@ int CountAcross(const Layout& layout, Axis axis);
 int CountUp(const Layout& layout, Axis axis);
 
 // The flat frame of the plane of axis at unit pixels per unit, its rectangle centred on the
-// pixel (centreColumn, centreRow).
+// pixel (centreColumn, centreRow). Throws std::invalid_argument when the grid would be empty or a
+// single point: unit below 1, or a layout not yet computed.
 FlatFrame FlatFrameFor(const Layout& layout, Axis axis, int unit, int centreColumn, int centreRow);
 
 // The largest unit, at most twice the section window's UnitPx (the density of its y and z

@@ -1,11 +1,19 @@
 #include "sections/frames.h"
 
 #include <ostream>
+#include <stdexcept>
 
 namespace sections {
 
 SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
                                   TColor color) {
+  const Layout& layout = state.Layout;
+  if (layout.UnitPx < 1 || layout.PlaneLeft > layout.PlaneRight ||
+      layout.PlaneTop > layout.PlaneBottom) {
+    throw std::invalid_argument(
+        "MakeSectionContext: the layout has no grid (UnitPx below 1 or empty plane bounds); "
+        "compute it first");
+  }
   const double level = static_cast<double>(offset) / state.Layout.UnitPx;
   return {axis, offset, level, color, state, canvas, std::make_shared<SectionSampler>()};
 }

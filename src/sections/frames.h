@@ -42,7 +42,8 @@ struct SectionContext {
 };
 
 // The context of a section of that axis at offset pixels, with Level taken from the current
-// UnitPx.
+// UnitPx. Throws std::invalid_argument when the layout has no grid to sample (UnitPx below 1 or
+// empty plane bounds), as before any layout is computed.
 SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
                                   TColor color);
 

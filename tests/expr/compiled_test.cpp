@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 
 #include "expr/compiled.h"
 #include "expr_differential.h"
@@ -43,6 +44,17 @@ TEST(CompiledPrint, ShowsTheCutAndTheHeldParts) {
     const CompiledExpr compiled(row.text);
     EXPECT_EQ(compiled.Print(), row.compiled) << row.text;
     EXPECT_EQ(PlaneEvaluator(compiled, Variable::Y, Variable::Z).Print(), row.yzPlane) << row.text;
+  }
+}
+
+// With one variable as both column and row no coordinate is left to fix.
+TEST(PlaneEvaluator, RefusesTheSameVariableAsColumnAndRow) {
+  for (const char* text : {"2*z-x^2+y^2", "x y"}) {
+    const CompiledExpr compiled(text);
+    for (const Variable v : {Variable::X, Variable::Y, Variable::Z}) {
+      EXPECT_THROW(PlaneEvaluator(compiled, v, v), std::invalid_argument) << text;
+    }
+    EXPECT_NO_THROW(PlaneEvaluator(compiled, Variable::Z, Variable::X)) << text;
   }
 }
 

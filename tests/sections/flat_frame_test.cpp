@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "fixtures.h"
@@ -172,6 +173,15 @@ TEST(FlatFrame, CompiledSamplingDrawsWhatTheTextEvaluatorDraws) {
 
 // The description of a section counts its pieces: open curves by their ends on the edge of the
 // plane, closed curves, points.
+// A unit below one pixel, or a layout not yet computed, leaves a grid of one point or none.
+TEST(FlatFrame, RefusesAnEmptyGrid) {
+  const Layout layout = testing::DesignState(5, "x").Layout;
+  EXPECT_NO_THROW(FlatFrameFor(layout, Axis::Z, 1, kCentre, kCentre));
+  EXPECT_THROW(FlatFrameFor(layout, Axis::Z, 0, kCentre, kCentre), std::invalid_argument);
+  EXPECT_THROW(FlatFrameFor(layout, Axis::X, -kUnit, kCentre, kCentre), std::invalid_argument);
+  EXPECT_THROW(FlatFrameFor(Layout{}, Axis::Y, kUnit, kCentre, kCentre), std::invalid_argument);
+}
+
 TEST(FlatFrame, ShapeOfSectionCountsCurvesAndPoints) {
   struct Case {
     const char* name;

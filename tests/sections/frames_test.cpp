@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "fixtures.h"
@@ -65,6 +67,21 @@ TEST(SignAt, SamplesTheFramesPointOfSpace) {
     EXPECT_EQ(SignAt(context, 367, 233), 1);
     EXPECT_EQ(SignAt(context, 367, 235), 1);
   }
+}
+
+// A context over a layout never computed would divide by a zero unit and sample nothing.
+TEST(Frames, ContextNeedsALaidOutGrid) {
+  Canvas canvas(48, 48);
+  const auto make = [&](const std::function<void(Layout&)>& change) {
+    SectionState state = testing::SmallGridState("x");
+    change(state.Layout);
+    return MakeSectionContext(state, canvas, Axis::Y, 5, clRed);
+  };
+  EXPECT_NO_THROW(make([](Layout&) {}));
+  EXPECT_NO_THROW(make([](Layout& l) { l.PlaneRight = l.PlaneLeft; }));
+  EXPECT_THROW(make([](Layout& l) { l = Layout{}; }), std::invalid_argument);
+  EXPECT_THROW(make([](Layout& l) { l.PlaneRight = l.PlaneLeft - 1; }), std::invalid_argument);
+  EXPECT_THROW(make([](Layout& l) { l.PlaneBottom = l.PlaneTop - 1; }), std::invalid_argument);
 }
 
 TEST(Frames, SetPlaneBoundsNarrowsOnlyItsFramesBounds) {

@@ -1,6 +1,7 @@
 #include "expr/compiled/plane.h"
 
 #include <memory>
+#include <stdexcept>
 
 #include "expr/evaluator.h"
 
@@ -49,6 +50,12 @@ Plane::Plane(const std::string& text, const Program* source, Variable column, Va
       column_(column),
       row_(row),
       fixed_(static_cast<Variable>(3 - static_cast<int>(column) - static_cast<int>(row))) {
+  // The fixed coordinate is the one left over; with one variable twice there is none, and the
+  // third coordinate of every sample would be read from beyond the grid's arrays.
+  if (column == row) {
+    throw std::invalid_argument(
+        "PlaneEvaluator: the column and the row must be different variables");
+  }
   if (source_ == nullptr) return;
   program_ = *source_;
   masks_ = DependencyMasks(program_, column, row);
