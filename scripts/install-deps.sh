@@ -20,9 +20,11 @@ packages=(
 )
 # Wanted but not needed: the build works without them.
 optional=(
-  libmuparser-dev # benchmark-only peer for scale
-  libx11-dev      # the on-screen probe's X client
-  libxtst-dev     # the on-screen probe's synthetic clicks and keys
+  libmuparser-dev  # benchmark-only peer for scale
+  libx11-dev       # the on-screen probe's X client
+  libxtst-dev      # the on-screen probe's synthetic clicks and keys
+  clang-14         # the fuzz target's compiler (scripts/fuzz.sh)
+  libfuzzer-14-dev # and its libFuzzer
 )
 
 missing=()

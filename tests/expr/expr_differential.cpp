@@ -17,21 +17,6 @@ const char* const kFunctionNames[] = {"exp", "ln",  "lg", "sin", "cos", "tg",  "
                                       "boy", "cat", "sh", "ch",  "th",  "abs", "r2",  "r3",
                                       "r1",  "r4",  "r5", "r0",  "r",   "foo", "Sin"};
 
-template <typename Evaluate>
-Outcome OutcomeOf(Evaluate evaluate) {
-  Outcome outcome;
-  try {
-    EvalResult r;
-    evaluate(r);
-    outcome.state = r.Undefined ? Outcome::State::Undefined : Outcome::State::Value;
-    outcome.value = r.Value;
-  } catch (const ArithmeticError& e) {
-    outcome.state = Outcome::State::Fault;
-    outcome.fault = e.kind();
-  }
-  return outcome;
-}
-
 }  // namespace
 
 bool operator==(const Outcome& a, const Outcome& b) {
@@ -39,6 +24,23 @@ bool operator==(const Outcome& a, const Outcome& b) {
   if (a.state == Outcome::State::Fault) return a.fault == b.fault;
   // The 80 bits of the value; the rest of a long double is padding.
   return std::memcmp(&a.value, &b.value, 10) == 0;
+}
+
+Outcome SignClassOf(const Outcome& reference) {
+  if (reference.state == Outcome::State::Fault) return reference;
+  Outcome sign;
+  sign.value = reference.state == Outcome::State::Undefined ? 0 : reference.value > 0 ? 1 : -1;
+  return sign;
+}
+
+Outcome OutcomeOfSign(std::int8_t sign, const Outcome& reference) {
+  Outcome outcome;
+  if (sign == PlaneEvaluator::kFaultSign) {
+    outcome.state = Outcome::State::Fault;
+    outcome.fault = reference.fault;
+  }
+  outcome.value = sign;
+  return outcome;
 }
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
@@ -161,10 +163,8 @@ DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
       std::int8_t signs[3];
       plane.SignRow(j, signs);
       for (std::size_t i = 0; i < columnValues.size(); ++i) {
-        double xyz[3];
-        xyz[3 - static_cast<int>(columns[axis]) - static_cast<int>(rows[axis])] = fixed;
-        xyz[static_cast<int>(columns[axis])] = columnValues[i];
-        xyz[static_cast<int>(rows[axis])] = rowValues[j];
+        const std::array<double, 3> xyz =
+            PointOf(columns[axis], rows[axis], fixed, columnValues[i], rowValues[j]);
         const Outcome expected =
             OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, xyz[0], xyz[1], xyz[2]); });
         report.Undefined += expected.state == Outcome::State::Undefined;
@@ -172,20 +172,8 @@ DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
         const Outcome fromCompiled =
             OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
         const Outcome fromPlane = OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); });
-        // The row's sign, as an outcome: the sign as value, or the fault.
-        const std::int8_t sign = signs[i];
-        Outcome fromSigns;
-        fromSigns.state =
-            sign == PlaneEvaluator::kFaultSign ? Outcome::State::Fault : Outcome::State::Value;
-        fromSigns.value = sign;
-        fromSigns.fault = expected.fault;
-        Outcome expectedSign = expected;
-        if (expected.state != Outcome::State::Fault) {
-          expectedSign.state = Outcome::State::Value;
-          expectedSign.value = expected.state == Outcome::State::Undefined ? 0
-                               : expected.value > 0                        ? 1
-                                                                           : -1;
-        }
+        const Outcome fromSigns = OutcomeOfSign(signs[i], expected);
+        const Outcome expectedSign = SignClassOf(expected);
         const std::pair<const char*, const Outcome*> forms[] = {
             {"compiled", &fromCompiled}, {planes[axis], &fromPlane}, {"signs", &fromSigns}};
         for (const auto& [form, actual] : forms) {

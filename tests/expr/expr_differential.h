@@ -3,6 +3,7 @@
 // Differential check of the compiled and plane-specialised forms against the text evaluator:
 // random texts over the accepted syntax at random points.
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <random>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/extended.h"
+#include "expr/compiled.h"
 #include "expr/eval_types.h"
 
 namespace sections {
@@ -23,6 +25,39 @@ struct Outcome {
   friend bool operator==(const Outcome& a, const Outcome& b);
 };
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
+
+// What evaluate(result) gives: the result's value or undefined, or the ArithmeticError it throws.
+template <typename Evaluate>
+Outcome OutcomeOf(Evaluate evaluate) {
+  Outcome outcome;
+  try {
+    EvalResult r;
+    evaluate(r);
+    outcome.state = r.Undefined ? Outcome::State::Undefined : Outcome::State::Value;
+    outcome.value = r.Value;
+  } catch (const ArithmeticError& e) {
+    outcome.state = Outcome::State::Fault;
+    outcome.fault = e.kind();
+  }
+  return outcome;
+}
+
+// What a form that gives only the sign class must give where the text evaluator gave reference:
+// the class as the value (+1 above zero, -1 at or below, 0 undefined), or the same fault.
+Outcome SignClassOf(const Outcome& reference);
+// A sign class of PlaneEvaluator::SignRow as an outcome; its fault sign stands for reference's
+// fault, since the class does not say which.
+Outcome OutcomeOfSign(std::int8_t sign, const Outcome& reference);
+
+// The point (x, y, z) of a plane's grid point: column and row as given, fixed the third variable.
+inline std::array<double, 3> PointOf(Variable column, Variable row, double fixed, double atColumn,
+                                     double atRow) {
+  std::array<double, 3> xyz;
+  xyz[static_cast<std::size_t>(3 - static_cast<int>(column) - static_cast<int>(row))] = fixed;
+  xyz[static_cast<std::size_t>(column)] = atColumn;
+  xyz[static_cast<std::size_t>(row)] = atRow;
+  return xyz;
+}
 
 // Random texts of the accepted syntax: leading signs, numbers with and without exponents,
 // x, y, z, all named functions and roots, nested groups and chains of powers.

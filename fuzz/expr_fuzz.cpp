@@ -1,0 +1,176 @@
+// libFuzzer target: an expression text through every way the program evaluates it, compared bit
+// for bit with the text evaluator at grid points of every plane. Any difference in value,
+// undefinedness or fault aborts with the text and the point.
+//
+// Input: the text up to the first newline (at most 255 bytes, as the program holds); the bytes
+// after it choose the points, one byte a coordinate (see CoordinateOf). When they run out, a
+// fixed sequence of special values continues, so a plain text is a complete input.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/compiled.h"
+#include "expr/evaluator.h"
+#include "expr_differential.h"
+
+namespace sections {
+namespace {
+
+constexpr std::size_t kLongestText = 255;
+// A full 8-wide block of the row kernels and a tail after it.
+constexpr std::size_t kColumns = 10;
+constexpr std::size_t kRows = 2;
+
+// The values that probe the edges of the arithmetic: zeros of both signs, units, halves, grid
+// steps of the section window, magnitudes near overflow and underflow, subnormals.
+constexpr double kSpecial[] = {
+    0.0,
+    -0.0,
+    1.0,
+    -1.0,
+    0.5,
+    -2.5,
+    2.0,
+    3.0,
+    1e300,
+    -1e300,
+    1e-300,
+    -1e-300,
+    std::numeric_limits<double>::denorm_min(),
+    -std::numeric_limits<double>::denorm_min(),
+    std::numeric_limits<double>::min() / 3,
+    -std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(),
+    1.0 / 52,
+    -260.0 / 52,
+    0.1,
+    10.0,
+    -7.0,
+    1e19,
+};
+constexpr std::size_t kSpecialCount = std::size(kSpecial);
+
+// Byte b as a coordinate: a special value, else from kSpecialCount on a grid coordinate
+// (b - 128) / 26, as the section window samples them at N = 5.
+double CoordinateOf(std::uint8_t b) {
+  if (b < kSpecialCount) return kSpecial[b];
+  return (static_cast<int>(b) - 128) / 26.0;
+}
+
+// The point-choosing bytes of an input, then the bytes 0, 1, 2, ...: the specials first.
+class Choices {
+ public:
+  explicit Choices(std::string_view bytes) : bytes_(bytes) {}
+  double Next() {
+    if (next_ < bytes_.size()) return CoordinateOf(static_cast<std::uint8_t>(bytes_[next_++]));
+    return CoordinateOf(static_cast<std::uint8_t>(fallback_++ % 256));
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t next_ = 0;
+  std::size_t fallback_ = 0;
+};
+
+// One grid point of one plane, with everything each path needs.
+struct Probe {
+  const CompiledExpr& Compiled;
+  const PlaneEvaluator& Plane;
+  const std::int8_t* RowSigns;  // SignRow of the point's row
+  std::size_t Column;
+  std::size_t Row;
+  std::array<double, 3> Xyz;
+};
+
+// Every way the program evaluates F besides the text evaluator. A path that gives only the sign
+// class is compared with the reference's class. A new path is one more row.
+struct Path {
+  const char* Name;
+  bool SignOnly;
+  Outcome (*Evaluate)(const Probe& probe, const Outcome& reference);
+};
+const Path kPaths[] = {
+    {"compiled form", false,
+     [](const Probe& p, const Outcome&) {
+       return OutcomeOf(
+           [&](EvalResult& r) { p.Compiled.Evaluate(r, p.Xyz[0], p.Xyz[1], p.Xyz[2]); });
+     }},
+    {"plane evaluator", false,
+     [](const Probe& p, const Outcome&) {
+       return OutcomeOf([&](EvalResult& r) { p.Plane.Evaluate(r, p.Column, p.Row); });
+     }},
+    {"row signs", true,
+     [](const Probe& p, const Outcome& reference) {
+       return OutcomeOfSign(p.RowSigns[p.Column], reference);
+     }},
+};
+
+[[noreturn]] void Report(const std::string& text, const char* path, Variable column, Variable row,
+                         const Probe& probe, const Outcome& expected, const Outcome& actual) {
+  std::cerr.precision(17);
+  std::cerr << "\nmismatch of the " << path << " on the plane of column "
+            << "xyz"[int(column)] << ", row "
+            << "xyz"[int(row)] << "\n  text \"" << text << "\"\n  at (" << probe.Xyz[0] << ", "
+            << probe.Xyz[1] << ", " << probe.Xyz[2] << ")\n  expected " << expected
+            << "\n  got      " << actual << std::endl;
+  std::abort();
+}
+
+void CheckPlane(const std::string& text, const CompiledExpr& compiled, Variable column,
+                Variable row, Choices& choices) {
+  PlaneEvaluator plane(compiled, column, row);
+  const double fixed = choices.Next();
+  std::vector<double> columns(kColumns), rows(kRows);
+  for (double& value : columns) value = choices.Next();
+  for (double& value : rows) value = choices.Next();
+  plane.Prepare(fixed, columns, rows);
+  std::int8_t signs[kColumns];
+  for (std::size_t j = 0; j < kRows; ++j) {
+    plane.SignRow(j, signs);
+    for (std::size_t i = 0; i < kColumns; ++i) {
+      const Probe probe{compiled, plane, signs,
+                        i,        j,     PointOf(column, row, fixed, columns[i], rows[j])};
+      const Outcome expected = OutcomeOf(
+          [&](EvalResult& r) { EvaluateExpr(text, r, probe.Xyz[0], probe.Xyz[1], probe.Xyz[2]); });
+      const Outcome expectedSign = SignClassOf(expected);
+      for (const Path& path : kPaths) {
+        const Outcome actual = path.Evaluate(probe, expected);
+        const Outcome& wanted = path.SignOnly ? expectedSign : expected;
+        if (!(actual == wanted)) Report(text, path.Name, column, row, probe, wanted, actual);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sections
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace sections;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t newline = input.find('\n');
+  const std::string text(input.substr(0, newline));
+  if (text.size() > kLongestText) return -1;
+  Choices choices(newline == std::string_view::npos ? std::string_view()
+                                                    : input.substr(newline + 1));
+  const CompiledExpr compiled(text);
+  // Every ordered pair of variables: the oblique frames' planes and the flat frames' among them.
+  constexpr Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
+  for (const Variable column : kVariables) {
+    for (const Variable row : kVariables) {
+      if (column != row) CheckPlane(text, compiled, column, row, choices);
+    }
+  }
+  return 0;
+}
