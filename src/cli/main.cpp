@@ -16,6 +16,9 @@ constexpr const char* kHelp =
     "                         evaluate TEXT at the point (x, y, z)\n"
     "  layout N [W H]         print the drawing layout for scale N and client size W x H\n"
     "  render --scale N ...   draw the section window's picture into a PNG file\n"
+    "  check TEXT [--lang ru|en]\n"
+    "                         print the evaluable form of an equation, or why it is refused\n"
+    "  gallery                list the classic surfaces: key, equation, name\n"
     "  --help                 show this list\n";
 
 // Whether everything written to standard output has reached it; if not, writes why to stderr.
@@ -46,6 +49,8 @@ int Run(std::vector<std::string> args) {
   if (command == "eval") return sections::cli::RunEval(args);
   if (command == "layout") return sections::cli::RunLayout(args);
   if (command == "render") return sections::cli::RunRender(args);
+  if (command == "check") return sections::cli::RunCheck(args);
+  if (command == "gallery") return sections::cli::RunGallery(args);
   std::cerr << "sections-cli: unknown command '" << command << "'\n" << kHelp;
   return 2;
 }

@@ -8,11 +8,14 @@
 #include <QGuiApplication>
 
 #include "cli/commands.h"
+#include "cli/equation_argument.h"
 #include "cli/scale_arguments.h"
+#include "expr/checker.h"
 #include "expr/evaluator.h"
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "sections/gallery.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
@@ -23,13 +26,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F] [--resolution R]\n"
-    "                          [--sweep x|y|z]... [--section AXIS:OFFSET]... [--expr TEXT]\n"
-    "                          -o FILE.png\n"
+    "                          [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
+    "                          [--expr EQUATION | --surface KEY] -o FILE.png\n"
     "  --sweep draws a whole family of sections as the section window's command does;\n"
     "  --section draws one section at OFFSET pixels (h times the unit length);\n"
-    "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n";
-
-constexpr int kLongestExpr = 255;
+    "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n"
+    "  EQUATION is an expression F (the surface F = 0) or an equation with one '=' in it;\n"
+    "  KEY names a surface of the gallery (sections-cli gallery).\n";
 
 struct SweepStep {
   Axis SweepAxis;
@@ -106,11 +109,20 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       const std::optional<SectionStep> section = ParseSection(value);
       if (!section) return refuse("--section takes AXIS:OFFSET, e.g. x:-26");
       options.Steps.push_back(*section);
-    } else if (option == "--expr") {
-      if (value.empty() || value.size() > kLongestExpr) {
-        return refuse("the expression must have 1 to 255 characters");
+    } else if (option == "--expr" || option == "--surface") {
+      const GallerySurface* surface = option == "--surface" ? FindGallerySurface(value) : nullptr;
+      if (option == "--surface" && surface == nullptr) {
+        return refuse("no surface '" + value +
+                      "' in the gallery (sections-cli gallery lists them)");
       }
-      options.Expr = value;
+      const std::string text = surface ? std::string(surface->Equation) : value;
+      const EquationCheck check = CheckEquation(text);
+      if (!check.Accepted()) {
+        std::cerr << "sections-cli: --expr refused, ";
+        PrintRefusal(std::cerr, text, check, MessageLanguage::English);
+        return std::nullopt;
+      }
+      options.Expr = check.evaluable;
     } else if (option == "-o") {
       options.Output = value;
     } else {

@@ -59,36 +59,36 @@ RootIndex ParseRootIndex(std::string_view digits_after_r) {
 
 namespace {
 
-// The fifteen entries in the order in which they are tried: a fixed name by the whole name, the
-// root family ("r") by its first character alone.
-struct Entry {
-  std::string_view name;
-  FunctionId id;
-};
-constexpr Entry kTable[] = {
-    {"exp", FunctionId::Exp}, {"ln", FunctionId::Ln},   {"lg", FunctionId::Lg},
-    {"sin", FunctionId::Sin}, {"cos", FunctionId::Cos}, {"tg", FunctionId::Tg},
-    {"pig", FunctionId::Pig}, {"dog", FunctionId::Dog}, {"boy", FunctionId::Boy},
-    {"cat", FunctionId::Cat}, {"sh", FunctionId::Sh},   {"ch", FunctionId::Ch},
-    {"th", FunctionId::Th},   {"r", FunctionId::Root},  {"abs", FunctionId::Abs},
+// The fifteen entries in the order in which they are tried, then the usual arc names. None
+// begins with 'r', so the root family, tried by its first character alone, never shadows one.
+constexpr FixedFunctionName kFixedNames[] = {
+    {"exp", FunctionId::Exp},    {"ln", FunctionId::Ln},      {"lg", FunctionId::Lg},
+    {"sin", FunctionId::Sin},    {"cos", FunctionId::Cos},    {"tg", FunctionId::Tg},
+    {"pig", FunctionId::Pig},    {"dog", FunctionId::Dog},    {"boy", FunctionId::Boy},
+    {"cat", FunctionId::Cat},    {"sh", FunctionId::Sh},      {"ch", FunctionId::Ch},
+    {"th", FunctionId::Th},      {"abs", FunctionId::Abs},    {"arctg", FunctionId::Pig},
+    {"arcctg", FunctionId::Dog}, {"arcsin", FunctionId::Boy}, {"arccos", FunctionId::Cat},
 };
 
 }  // namespace
 
+std::span<const FixedFunctionName> FixedFunctionNames() {
+  return kFixedNames;
+}
+
 std::string_view FunctionName(FunctionId id) {
-  for (const Entry& entry : kTable) {
+  if (id == FunctionId::Root) return "r";
+  // The table's own name comes before the usual arc names.
+  for (const FixedFunctionName& entry : kFixedNames) {
     if (entry.id == id) return entry.name;
   }
   return "";
 }
 
 NamedFunction LookUpFunction(std::string_view name) {
-  for (const Entry& entry : kTable) {
-    if (entry.id == FunctionId::Root) {
-      if (name.starts_with('r')) return {FunctionId::Root, ParseRootIndex(name.substr(1))};
-    } else if (entry.name == name) {
-      return {entry.id, {}};
-    }
+  if (name.starts_with('r')) return {FunctionId::Root, ParseRootIndex(name.substr(1))};
+  for (const FixedFunctionName& entry : kFixedNames) {
+    if (entry.name == name) return {entry.id, {}};
   }
   return {};
 }

@@ -2,8 +2,10 @@
 
 // The named elementary functions of expressions. Angles are in radians. Names are
 // case-sensitive and compared as whole texts, except the root family: any name whose first
-// character is 'r'.
+// character is 'r'. The arc functions also answer to their usual names (arctg, arcctg, arcsin,
+// arccos besides pig, dog, boy, cat), with the same entries.
 
+#include <span>
 #include <string_view>
 
 #include "common/extended.h"
@@ -54,6 +56,16 @@ enum class FunctionId {
   Abs,
   None
 };
+
+// A name compared as a whole text, with its entry.
+struct FixedFunctionName {
+  std::string_view name;
+  FunctionId id;
+};
+
+// Every fixed name, in the order in which the table tries them (the root family, which is
+// recognised by its first character alone, is not among them).
+std::span<const FixedFunctionName> FixedFunctionNames();
 
 struct NamedFunction {
   FunctionId id = FunctionId::None;

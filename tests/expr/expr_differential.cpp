@@ -13,9 +13,10 @@ namespace {
 constexpr std::size_t kMaxLength = 255;
 constexpr std::size_t kMismatchesKept = 8;
 
-const char* const kFunctionNames[] = {"exp", "ln",  "lg", "sin", "cos", "tg",  "pig", "dog",
-                                      "boy", "cat", "sh", "ch",  "th",  "abs", "r2",  "r3",
-                                      "r1",  "r4",  "r5", "r0",  "r",   "foo", "Sin"};
+const char* const kFunctionNames[] = {"exp", "ln",  "lg",    "sin",    "cos",    "tg",    "pig",
+                                      "dog", "boy", "cat",   "sh",     "ch",     "th",    "abs",
+                                      "r2",  "r3",  "r1",    "r4",     "r5",     "r0",    "r",
+                                      "foo", "Sin", "arctg", "arcctg", "arcsin", "arccos"};
 
 }  // namespace
 

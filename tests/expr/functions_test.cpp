@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 
+#include "expr/compiled.h"
 #include "expr/evaluator.h"
 #include "expr/power.h"
 #include "test_support.h"
@@ -298,6 +300,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameRow{"Boy", "boy", FunctionId::Boy, {}}, NameRow{"Cat", "cat", FunctionId::Cat, {}},
         NameRow{"Sh", "sh", FunctionId::Sh, {}}, NameRow{"Ch", "ch", FunctionId::Ch, {}},
         NameRow{"Th", "th", FunctionId::Th, {}}, NameRow{"Abs", "abs", FunctionId::Abs, {}},
+        NameRow{"Arctg", "arctg", FunctionId::Pig, {}},
+        NameRow{"Arcctg", "arcctg", FunctionId::Dog, {}},
+        NameRow{"Arcsin", "arcsin", FunctionId::Boy, {}},
+        NameRow{"Arccos", "arccos", FunctionId::Cat, {}},
+        NameRow{"ArcPrefix", "arc", FunctionId::None, {}},
         NameRow{"UpperCase", "SIN", FunctionId::None, {}},
         NameRow{"Prefix", "si", FunctionId::None, {}}, NameRow{"Empty", "", FunctionId::None, {}},
         NameRow{"RootAlone", "r", FunctionId::Root, {true, false, 0}},
@@ -313,6 +320,46 @@ INSTANTIATE_TEST_SUITE_P(
                 FunctionId::Root,
                 {false, false, static_cast<double>(1 / Opaque(1e30L))}}),
     testing::RowName());
+
+// The usual arc names give the table names' results bit for bit, undefined points and faults
+// included, through the text evaluator and the compiled form alike.
+TEST(ArcNames, GiveTheTableNamesResultsBitForBit) {
+  const std::pair<const char*, const char*> kNames[] = {
+      {"arctg", "pig"}, {"arcctg", "dog"}, {"arcsin", "boy"}, {"arccos", "cat"}};
+  const double kArguments[] = {
+      0, -0.0, 1, -1, 0.5, -0.5, 1 - 0x1p-53, 0x1p-1074, 1.5, -2, 1e300, 1e-5, 0.70710678118654752};
+  const auto outcome = [](const std::function<void(EvalResult&)>& evaluate) {
+    EvalResult result;
+    try {
+      evaluate(result);
+    } catch (const ArithmeticError& error) {
+      return std::string("fault ") + error.what();
+    }
+    std::ostringstream text;
+    text << result;
+    return text.str();
+  };
+  for (const auto& [usual, table] : kNames) {
+    for (const std::string& shape : {std::string("N(x)"), std::string("2*N(x*y)^2-N(N(x))")}) {
+      std::string withUsual = shape, withTable = shape;
+      for (std::size_t at; (at = withUsual.find('N')) != std::string::npos;)
+        withUsual.replace(at, 1, usual);
+      for (std::size_t at; (at = withTable.find('N')) != std::string::npos;)
+        withTable.replace(at, 1, table);
+      const CompiledExpr compiledUsual(withUsual), compiledTable(withTable);
+      for (const double v : kArguments) {
+        const std::string expected =
+            outcome([&](EvalResult& r) { EvaluateExpr(withTable, r, v, 1.25, 0); });
+        EXPECT_EQ(outcome([&](EvalResult& r) { EvaluateExpr(withUsual, r, v, 1.25, 0); }), expected)
+            << withUsual << " at " << v;
+        EXPECT_EQ(outcome([&](EvalResult& r) { compiledUsual.Evaluate(r, v, 1.25, 0); }), expected)
+            << withUsual << " compiled, at " << v;
+        EXPECT_EQ(outcome([&](EvalResult& r) { compiledTable.Evaluate(r, v, 1.25, 0); }), expected)
+            << withTable << " compiled, at " << v;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace sections

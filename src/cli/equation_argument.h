@@ -1,0 +1,19 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "expr/checker.h"
+
+namespace sections::cli {
+
+// The language of a --lang value ("ru" or "en"), or nothing.
+std::optional<MessageLanguage> ParseLanguage(const std::string& text);
+
+// Writes the refusal of text: "position P: MESSAGE", then the text and a caret line under the
+// fault (blanks shown as spaces, so that the caret stands under its character).
+void PrintRefusal(std::ostream& out, const std::string& text, const EquationCheck& check,
+                  MessageLanguage language);
+
+}  // namespace sections::cli
