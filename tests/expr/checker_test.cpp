@@ -271,16 +271,14 @@ class SyntaxAudit {
   bool sawVariable = false;
 
  private:
-  // Cuts text, which begins with a mark of mark's pair, into its pieces.
+  // The pieces of text, which begins with a mark of mark's pair, cut where the evaluator cuts.
   static std::vector<std::string> Pieces(std::string_view text, char mark) {
     std::vector<std::string> pieces;
-    for (;;) {
-      text.remove_prefix(1);
-      const TextPosition next = FirstMark(mark, text);
-      pieces.emplace_back(next == kNoPosition ? text : text.substr(0, next - 1));
-      if (next == kNoPosition) return pieces;
-      text.remove_prefix(next - 1);
-    }
+    ForEachPiece(text, mark, [&](char, std::string_view piece) {
+      pieces.emplace_back(piece);
+      return true;
+    });
+    return pieces;
   }
 
   std::optional<std::string> Product(std::string text) {
