@@ -7,6 +7,16 @@
 #include "app/forms.h"
 
 int main(int argc, char** argv) {
+  // Without a display Qt would abort with a long message that suggests reinstalling; a platform
+  // named in QT_QPA_PLATFORM (offscreen, for one) is Qt's to judge.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::fputs(
+        "sections: needs a display (X11 or Wayland), but neither DISPLAY nor "
+        "WAYLAND_DISPLAY is set\n",
+        stderr);
+    return 2;
+  }
   QApplication qt(argc, argv);
   if (QCoreApplication::arguments().size() > 1) {
     std::fputs("sections: takes no arguments\n", stderr);

@@ -171,6 +171,17 @@ void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas
   }
 }
 
+// Starting a GUI application looks into the runtime directory (for a sandbox's marker file) and
+// warns where XDG_RUNTIME_DIR is unset, as in containers, CI and ssh sessions. Drawing into a
+// file needs no runtime directory, so that warning, and only it, is dropped.
+QtMessageHandler previousMessageHandler = nullptr;
+void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    return;
+  previousMessageHandler(type, context, message);
+}
+
 }  // namespace
 
 // The section window's picture: the box as the hand-over draws it, then the sweeps and single
@@ -188,7 +199,9 @@ int RunRender(const std::vector<std::string>& args) {
   int argc = 1;
   char name[] = "sections-cli";
   char* argv[] = {name, nullptr};
+  previousMessageHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
   const QGuiApplication application(argc, argv);
+  qInstallMessageHandler(previousMessageHandler);
 
   Canvas canvas(options->Size.Width, options->Size.Height);
   DrawBox(canvas, layout);
