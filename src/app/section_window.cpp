@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "app/application.h"
 #include "app/convert.h"
@@ -48,7 +49,7 @@ TForm7::TForm7()
       BitBtn6(new TBitBtn(this, 712, 312, 81, 25, 13)),
       BitBtn7(new TBitBtn(this, 712, 344, 81, 25, 13)),
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
-      Canvas(ClientWidth(), ClientHeight()) {
+      picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight())) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   State.ClientWidth = ClientWidth();
@@ -93,7 +94,16 @@ void TForm7::RepaintPending() {
 
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), Canvas.View(), event->rect());
+  painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+  // Shown by the program, not restored by the desktop.
+  if (!event->spontaneous()) {
+    picture_ = std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight());
+    picture_->Clear(Color());
+  }
+  TForm::showEvent(event);
 }
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
@@ -131,39 +141,48 @@ void TForm7::Sweep(Axis axis) {
   const auto ended = qScopeGuard([this] {
     if (--sweepsRunning_ == 0) RepaintPending();
   });
-  RunSweep(State, Canvas, *this, axis);
+  // The picture stays alive for this sweep even if a hand-over inside it starts a new one.
+  const std::shared_ptr<sections::Canvas> picture = picture_;
+  RunSweep(State, *picture, *this, axis);
   update();
 }
 
 void TForm7::BitBtn4Click() {
-  ReturnToWizard(SectionCommand::CoeffRequested, {Form6->Label4}, {Form5->Edit1}, Form5,
-                 Form5->Edit1);
+  ReturnToWizard(SectionCommand::CoeffRequested, {Form6->Label4}, {{Form5->Edit1, Form5->Label1}},
+                 Form5, Form5->Edit1);
 }
 
 void TForm7::BitBtn5Click() {
   ReturnToWizard(SectionCommand::FrequencyRequested, {Form6->Label4, Form6->Label3, Form6->Label10},
-                 {Form5->Edit1, Form4->Edit1}, Form4, Form4->Edit1);
+                 {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}}, Form4,
+                 Form4->Edit1);
 }
 
 void TForm7::BitBtn6Click() {
-  ReturnToWizard(SectionCommand::ScaleRequested,
-                 {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
-                 {Form5->Edit1, Form4->Edit1, Form3->Edit1}, Form3, Form3->Edit1);
+  ReturnToWizard(
+      SectionCommand::ScaleRequested, {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
+      {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}, {Form3->Edit1, Form3->Label2}},
+      Form3, Form3->Edit1);
 }
 
 void TForm7::BitBtn7Click() {
   // The introduction page has no edit box: no focus is set.
-  ReturnToWizard(SectionCommand::EquationRequested,
-                 {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1,
-                  Label3, Form6->Label9},
-                 {Form5->Edit1, Form4->Edit1, Form3->Edit1}, Form2, nullptr);
+  ReturnToWizard(
+      SectionCommand::EquationRequested,
+      {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1, Label3,
+       Form6->Label9},
+      {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}, {Form3->Edit1, Form3->Label2}},
+      Form2, nullptr);
 }
 
 void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
-                            std::initializer_list<TEdit*> edits, TForm* page, TEdit* focus) {
+                            std::initializer_list<EntryField> fields, TForm* page, TEdit* focus) {
   SetCommandFlag(State, command);
   for (TLabel* slot : storeSlots) slot->SetCaption({});
-  for (TEdit* edit : edits) edit->SetText({});
+  for (const EntryField& field : fields) {
+    field.Edit->SetText({});
+    field.Message->SetCaption({});
+  }
   Close();
   page->Show();
   if (focus) focus->SetFocus();
@@ -186,7 +205,7 @@ void TForm7::SetLabel2Caption(const std::string& text) {
 }
 
 void TForm7::ProcessMessages() {
-  update(Canvas.TakeChanged());  // what was drawn since the last pump reaches the screen
+  update(picture_->TakeChanged());  // what was drawn since the last pump reaches the screen
   Application.ProcessMessages();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -36,8 +37,12 @@ class TForm7 : public TForm, public SectionView {
   TBitBtn* const BitBtn8;
 
   // The picture, shown by paintEvent; drawing on it needs an update() to reach the screen.
-  // Covering, hiding and showing the window lose nothing of it.
-  sections::Canvas Canvas;
+  // Covering the window loses nothing of it. Showing the hidden window again starts a clean
+  // picture in the window's colour, as the desktop the program was designed for erases a hidden
+  // window: the hand-over then draws the new box alone. A sweep keeps the picture it began on,
+  // so one superseded while the window was hidden finishes its section where nobody sees it.
+  sections::Canvas& Canvas() { return *picture_; }
+  const sections::Canvas& Canvas() const { return *picture_; }
 
   // The section flags, the sweep parameters and the layout values the sweeps share.
   SectionState State;
@@ -71,15 +76,24 @@ class TForm7 : public TForm, public SectionView {
   // Defers a repaint that comes sooner than a display frame after the last one while a sweep
   // runs (see Sweep).
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Sweep(Axis axis);
   // Repaints what is pending now, whatever the time since the last repaint.
   void RepaintPending();
-  // Sets the command's flag, empties the store slots, then the edit boxes, in the order
+  // An entry page's edit box and its message label: a refusal shown for an earlier value would
+  // be out of place (or wrong, for a bound that has changed) next to the emptied box.
+  struct EntryField {
+    TEdit* Edit;
+    TLabel* Message;
+  };
+  // Sets the command's flag, empties the store slots, then the entry fields, in the order
   // given, hides this window and shows page, focusing focus if there is one.
   void ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
-                      std::initializer_list<TEdit*> edits, TForm* page, TEdit* focus);
+                      std::initializer_list<EntryField> fields, TForm* page, TEdit* focus);
+
+  std::shared_ptr<sections::Canvas> picture_;
 
   // A sweep pumps events six times a section, and each pump would repaint the window; while a
   // sweep runs the window repaints at most once a display frame instead, and once at its end.

@@ -36,7 +36,7 @@ void TForm6::BitBtn1Click() {
   // The section window is shown, so its client size is the one the layout reads. These values
   // are the handler's own; the sweeps keep theirs.
   const Layout layout = ComputeLayout(n, Form7->ClientWidth(), Form7->ClientHeight());
-  DrawBox(Form7->Canvas, layout);
+  DrawBox(Form7->Canvas(), layout);
   Form7->update();
 }
 

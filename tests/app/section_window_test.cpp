@@ -50,19 +50,19 @@ TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheStoredFrequency) {
   };
   for (const auto& row : rows) {
     Form6->Label10->SetCaption(QString::fromLatin1(row.frequency));
-    const Canvas before = Form7->Canvas;
+    const Canvas before = Form7->Canvas();
     SectionLog log;
     Click(row.button);
     EXPECT_EQ(log.Begun(), row.sections) << row.frequency;
     EXPECT_EQ(log.Completed(), row.sections) << row.frequency;
-    EXPECT_GT(CountPixels(Form7->Canvas, row.color), 0);
+    EXPECT_GT(CountPixels(Form7->Canvas(), row.color), 0);
     // A family is added to the picture: earlier section pixels stay, unless this family's
     // lines or the redrawn axes cross them.
     int erased = 0;
     for (int y = 0; y < before.Height(); ++y)
       for (int x = 0; x < before.Width(); ++x) {
         const TColor was = before.Pixel(x, y);
-        const TColor now = Form7->Canvas.Pixel(x, y);
+        const TColor now = Form7->Canvas().Pixel(x, y);
         if ((was == clRed || was == clYellow) && now != was && now != row.color && now != clOlive)
           ++erased;
       }
@@ -78,14 +78,14 @@ TEST_F(SectionWindowTest, AnotherSweepPressedDuringASweepRunsInsideItAndStopsIt)
   int redAfterY = -1;
   log.OnSectionAfter(u"x= -3.000"_s, [&] {
     Click(Form7->BitBtn2);
-    redAfterY = CountPixels(Form7->Canvas, clRed);
+    redAfterY = CountPixels(Form7->Canvas(), clRed);
   });
   Click(Form7->BitBtn1);
   const QStringList y = Family('y', -5, 5, 1);
   // The x section begun when y=h was pressed is drawn after the whole y family, and no other.
   EXPECT_EQ(log.Begun(), QStringList{u"x= -3.000"_s} + y + QStringList{u"x= -2.000"_s});
   EXPECT_EQ(log.Completed(), QStringList{u"x= -3.000"_s} + y);
-  EXPECT_GT(CountPixels(Form7->Canvas, clRed), redAfterY);
+  EXPECT_GT(CountPixels(Form7->Canvas(), clRed), redAfterY);
   ExpectOnlyFlag(Form7->State, &SectionState::SweepY);
 }
 
@@ -97,7 +97,7 @@ TEST_F(SectionWindowTest, SweepQueuedBeforeTheFirstSectionLeavesTheFirstSweepEmp
   Click(Form7->BitBtn1);
   EXPECT_EQ(log.Begun(), Family('z', -3, 3, 1));
   EXPECT_EQ(log.Completed(), Family('z', -3, 3, 1));
-  EXPECT_EQ(CountPixels(Form7->Canvas, clRed), 0);
+  EXPECT_EQ(CountPixels(Form7->Canvas(), clRed), 0);
 }
 
 TEST_F(SectionWindowTest, SameSweepPressedDuringItselfSupersedesTheRunningOne) {
@@ -140,6 +140,8 @@ TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
                                       Form6->Label4, Form6->Label9,  Form6->Label10,
                                       Form7->Label3, Form6->Label11, Form4->Label2};
   const std::vector<TEdit*> allEdits{Form3->Edit1, Form4->Edit1, Form5->Edit1};
+  // Each entry page's message label, emptied with its edit box.
+  const std::vector<TLabel*> allMessages{Form3->Label2, Form4->Label1, Form5->Label1};
   const struct {
     TBitBtn* button;
     bool SectionState::*flag;
@@ -184,6 +186,7 @@ TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
     for (const TLabel* slot : allSlots) slotsBefore.push_back(slot->Caption());
     std::vector<QString> editsBefore;
     for (const TEdit* edit : allEdits) editsBefore.push_back(edit->Text());
+    for (TLabel* message : allMessages) message->SetCaption(u"an earlier refusal"_s);
 
     Click(row.button);
     ExpectOnlyFlag(Form7->State, row.flag);
@@ -194,6 +197,8 @@ TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
     for (std::size_t i = 0; i < allEdits.size(); ++i) {
       const bool emptied = std::ranges::count(row.emptied, allEdits[i]) > 0;
       EXPECT_EQ(allEdits[i]->Text(), emptied ? QString() : editsBefore[i]) << name << i;
+      EXPECT_EQ(allMessages[i]->Caption(), emptied ? QString() : u"an earlier refusal"_s)
+          << name << i;
     }
     EXPECT_FALSE(Form7->isVisible()) << name;
     EXPECT_TRUE(row.page->isVisible()) << name;
@@ -223,30 +228,67 @@ TEST_F(SectionWindowTest, ReturnCommandDuringASweepShowsThePageAtOnce) {
 
 TEST_F(SectionWindowTest, UnreadableParameterEndsTheSweepBeforeAnySection) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
-  const QImage before = Form7->Canvas.ToImage();
+  const QImage before = Form7->Canvas().ToImage();
   Form6->Label4->SetCaption({});
   Click(Form7->BitBtn1);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], u"'' is not a valid integer value");
-  EXPECT_EQ(Form7->Canvas.ToImage(), before);
+  EXPECT_EQ(Form7->Canvas().ToImage(), before);
   ExpectOnlyFlag(Form7->State, &SectionState::SweepX);
 }
 
-TEST_F(SectionWindowTest, NewCoefficientRedrawsTheBoxForTheUnchangedScale) {
-  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
-  Click(Form7->BitBtn1);
-  Click(Form7->BitBtn4);
-  Submit(Form5->Edit1, u"2"_s);
-  Click(Form6->BitBtn1);
-  EXPECT_TRUE(Form7->isVisible());
-  EXPECT_EQ(Form6->Label2->Caption(), u"5");
-  // The box is drawn anew over the old sections inside it.
+// The picture the hand-over draws for scale n on a clean window.
+QImage BoxAlone(int n) {
   Canvas box(795, 548);
-  DrawBox(box, ComputeLayout(5, 795, 548));
-  const QImage shown = Form7->Canvas.ToImage();
-  const Layout layout = ComputeLayout(5, 795, 548);
-  EXPECT_EQ(shown.pixelColor(layout.OriginX, layout.OriginY),
-            box.ToImage().pixelColor(layout.OriginX, layout.OriginY));
+  DrawBox(box, ComputeLayout(n, 795, 548));
+  return box.ToImage();
+}
+
+TEST_F(SectionWindowTest, HandOverAfterAReturnShowsTheNewBoxAlone) {
+  const struct {
+    const char* name;
+    TBitBtn* command;
+    QStringList entries;  // from the page the command returns to
+    int n;
+  } rows[] = {
+      {"same scale", Form7->BitBtn4, {u"2"_s}, 5},
+      {"smaller box", Form7->BitBtn6, {u"2"_s, u"1"_s, u"1"_s}, 2},
+  };
+  for (const auto& row : rows) {
+    OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+    for (TBitBtn* sweep : {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3}) Click(sweep);
+    ASSERT_NE(Form7->Canvas().ToImage(), BoxAlone(5));
+    Click(row.command);
+    const std::vector<TEdit*> pages{Form3->Edit1, Form4->Edit1, Form5->Edit1};
+    for (qsizetype i = 0; i < row.entries.size(); ++i)
+      Submit(pages[pages.size() - row.entries.size() + i], row.entries[i]);
+    Click(Form6->BitBtn1);
+    EXPECT_TRUE(Form7->isVisible()) << row.name;
+    EXPECT_EQ(Form6->Label2->Caption(), QString::number(row.n)) << row.name;
+    // No pixel of the old sections or of the larger box is left.
+    EXPECT_EQ(Form7->Canvas().ToImage(), BoxAlone(row.n)) << row.name;
+    Form7->Close();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SectionWindowTest, SectionOfASupersededSweepLeavesNothingOnTheNewPicture) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  // The whole way back to the section window, before the section at x = -2 is drawn.
+  log.OnSectionAfter(u"x= -3.000"_s, [] {
+    Click(Form7->BitBtn6);
+    Submit(Form3->Edit1, u"2"_s);
+    Submit(Form4->Edit1, u"1"_s);
+    Submit(Form5->Edit1, u"1"_s);
+    Click(Form6->BitBtn1);
+  });
+  Click(Form7->BitBtn1);
+  // That section is still completed, and the axes of N = 5 redrawn after it, but not here.
+  EXPECT_EQ(log.Completed(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));
+  EXPECT_TRUE(Form7->isVisible());
+  EXPECT_EQ(Form7->Canvas().ToImage(), BoxAlone(2));
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SectionWindowTest, CommandCaptionsFitTheirButtonsInBothLanguages) {

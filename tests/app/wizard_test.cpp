@@ -166,7 +166,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_EQ(captions, language.sectionCaptions);
   Canvas box(795, 548);
   DrawBox(box, ComputeLayout(2, 795, 548));
-  EXPECT_EQ(Form7->Canvas.ToImage(), box.ToImage());
+  EXPECT_EQ(Form7->Canvas().ToImage(), box.ToImage());
   // What the window shows is its canvas, away from the controls.
   const QImage shown = Form7->grab().toImage();
   for (const QPoint& at : {QPoint(370, 201), QPoint(200, 150), QPoint(5, 5)})
