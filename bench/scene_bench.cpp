@@ -44,7 +44,17 @@ void BM_DrawAxes(benchmark::State& state) {
   DrawBox(canvas, l);
   for (auto _ : state) DrawAxes(canvas, l);
 }
-BENCHMARK(BM_DrawAxes)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawAxes)->Arg(2)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
+
+// The same through the stamp the sweeps use, once recorded.
+void BM_AxesStamp(benchmark::State& state) {
+  Canvas canvas(795, 548);
+  const Layout layout = ComputeLayout(static_cast<int>(state.range(0)), 795, 548);
+  AxesStamp stamp;
+  for (int i = 0; i <= AxesStamp::kDrawsBeforeRecording; ++i) stamp.Draw(canvas, layout);
+  for (auto _ : state) stamp.Draw(canvas, layout);
+}
+BENCHMARK(BM_AxesStamp)->Arg(2)->Arg(5)->Arg(134)->Unit(benchmark::kMillisecond);
 
 // The window's paint event: the whole picture onto a screen-format image, through a copy or
 // straight from the canvas.

@@ -137,4 +137,59 @@ void DrawAxes(Canvas& canvas, const Layout& layout) {
   DrawTicksNumbersLetters(canvas, layout);
 }
 
+void AxesStamp::Record(const Canvas& canvas, const Layout& layout) {
+  // Drawn on two blank canvases of colours that no drawing makes: a pixel is written where
+  // either differs from its blank colour.
+  constexpr TColor kBlankA = 0x010203;
+  constexpr TColor kBlankB = 0x040506;
+  // Copies share the canvas's text cells, which are then not painted again.
+  Canvas a = canvas;
+  Canvas b = canvas;
+  for (Canvas* blank : {&a, &b}) {
+    blank->Clear(blank == &a ? kBlankA : kBlankB);
+    blank->TakeChanged();
+    DrawAxes(*blank, layout);
+  }
+  const QRect area = a.TakeChanged() | b.TakeChanged();
+  offsets_.clear();
+  colors_.clear();
+  bounds_ = QRect();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const TColor onA = a.Pixel(x, y);
+      const TColor onB = b.Pixel(x, y);
+      if (onA == kBlankA && onB == kBlankB) continue;
+      offsets_.push_back(static_cast<std::uint32_t>(y * canvas.Width() + x));
+      colors_.push_back(onA != kBlankA ? onA : onB);
+      bounds_ |= QRect(x, y, 1, 1);
+    }
+  }
+  pen_ = a.Pen;
+  brush_ = a.Brush;
+  font_ = a.Font;
+  penPos_ = a.PenPos();
+}
+
+void AxesStamp::Draw(Canvas& canvas, const Layout& layout) {
+  Key key{layout, canvas.Width(), canvas.Height(), canvas.Font.Name};
+  if (key_ != key) {
+    key_ = std::move(key);
+    draws_ = 0;
+    recorded_ = false;
+  }
+  if (!recorded_ && ++draws_ <= kDrawsBeforeRecording) {
+    DrawAxes(canvas, layout);
+    return;
+  }
+  if (!recorded_) {
+    Record(canvas, layout);
+    recorded_ = true;
+  }
+  canvas.SetPixelsAt(offsets_, colors_, bounds_);
+  canvas.Pen = pen_;
+  canvas.Brush = brush_;
+  canvas.Font = font_;
+  canvas.MoveTo(penPos_.X, penPos_.Y);
+}
+
 }  // namespace sections

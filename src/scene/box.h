@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "scene/canvas.h"
 #include "scene/layout.h"
 
@@ -14,5 +19,42 @@ void DrawBox(Canvas& canvas, const Layout& layout);
 // lines, axes, dots, numbers and letters. Erases nothing else. Leaves the canvas as DrawBox
 // does, and the text colour black.
 void DrawAxes(Canvas& canvas, const Layout& layout);
+
+// DrawAxes for the sweeps, which draw the same axes after every section: what DrawAxes writes
+// depends on the layout, the canvas size and the font name alone and overwrites whatever lies
+// beneath, so once it has been drawn often enough for the same ones it is recorded as pixels and
+// then written again. The canvas ends with the same pixels, pen, brush, font and pen position as
+// after DrawAxes.
+class AxesStamp {
+ public:
+  void Draw(Canvas& canvas, const Layout& layout);
+
+  // Recording costs about as much as this many DrawAxes.
+  static constexpr int kDrawsBeforeRecording = 16;
+
+ private:
+  struct Key {
+    sections::Layout Scene;
+    int Width = 0;
+    int Height = 0;
+    std::string FontName;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+
+  void Record(const Canvas& canvas, const Layout& layout);
+
+  std::optional<Key> key_;
+  int draws_ = 0;  // with key_ and not yet recorded
+  bool recorded_ = false;
+  // The written pixels as offsets into a canvas of the key's size, their colours, and the
+  // rectangle around them.
+  std::vector<std::uint32_t> offsets_;
+  std::vector<TColor> colors_;
+  QRect bounds_;
+  TPen pen_;
+  TBrush brush_;
+  TFont font_;
+  Point penPos_;
+};
 
 }  // namespace sections

@@ -129,6 +129,17 @@ void Canvas::Clear(TColor color) {
   MarkChanged(0, 0, width_, height_);
 }
 
+void Canvas::SetPixelsAt(std::span<const std::uint32_t> offsets, std::span<const TColor> colors,
+                         const QRect& bounds) {
+  const std::size_t size = pixels_.size();
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    if (offsets[i] < size) pixels_[offsets[i]] = (colors[i] & kColorMask) | kOpaque;
+  }
+  if (!bounds.isEmpty()) {
+    MarkChanged(bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1);
+  }
+}
+
 QRect Canvas::TakeChanged() {
   QRect changed;
   if (changedLeft_ < changedRight_ && changedTop_ < changedBottom_) {

@@ -85,6 +85,12 @@ class Canvas {
     MarkChanged(x, y, x + 1, y + 1);
   }
 
+  // Writes colors[i] to the pixel at offset offsets[i] (row * Width() + column) for every i;
+  // offsets beyond the canvas are ignored. The pixels written must lie inside bounds, which is
+  // marked changed.
+  void SetPixelsAt(std::span<const std::uint32_t> offsets, std::span<const TColor> colors,
+                   const QRect& bounds);
+
   // The smallest rectangle that holds every pixel written since the last call (an empty one
   // when none was), so that a window repaints no more than that; starts afresh.
   QRect TakeChanged();

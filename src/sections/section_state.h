@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "common/axis.h"
 #include "common/color.h"
 #include "expr/evaluator.h"
+#include "scene/box.h"
 #include "scene/layout.h"
 
 namespace sections {
@@ -57,6 +59,9 @@ struct SectionState {
 
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;
+
+  // The axes that the sweeps draw after every section, kept from sweep to sweep.
+  std::shared_ptr<AxesStamp> Axes = std::make_shared<AxesStamp>();
 
   // Counts the sweeps started on this state, so that a run can tell when a later run has taken
   // over (see RunSweep).

@@ -80,7 +80,7 @@ void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis)
     if (SweepSuperseded(state, axis) || state.SweepRuns != run) return;
     DrawSection(state, canvas, view, axis, state.SectionOffset, state.SectionColor);
     ComputeSharedLayout(state);
-    DrawAxes(canvas, state.Layout);
+    state.Axes->Draw(canvas, state.Layout);
     state.SectionOffset += state.Layout.UnitPx / state.Frequency;
   } while (state.Layout.UnitPx * SweepCount(state.Layout, axis) >= state.SectionOffset);
 }

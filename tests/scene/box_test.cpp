@@ -196,6 +196,42 @@ TEST(DrawAxes, RestoresTheSceneOverSectionsAndKeepsTheRest) {
   ExpectTextsAt(canvas, {{{419, 242}, "1"}, {{349, 64}, "Z"}});
 }
 
+// The sweeps' stamp leaves the canvas exactly as DrawAxes does, pixels and drawing state, over
+// whatever the sections painted, before and after it records, and again once the layout
+// changes; a wrong blank test, a missed pixel or a stale key shows as a differing pixel.
+TEST(AxesStamp, DrawsWhatDrawAxesDraws) {
+  AxesStamp stamp;
+  for (const int n : {5, 2, 134, 5}) {
+    SCOPED_TRACE(n);
+    const Layout layout = DesignLayout(n);
+    Canvas stamped = BoxCanvas(n);
+    Canvas drawn = stamped;
+    for (int draw = 0; draw <= AxesStamp::kDrawsBeforeRecording + 2; ++draw) {
+      for (Canvas* canvas : {&stamped, &drawn}) {
+        for (int y = draw % 5; y < canvas->Height(); y += 5) {
+          for (int x = draw % 3; x < canvas->Width(); x += 3) canvas->SetPixel(x, y, 0xFF0000);
+        }
+        canvas->Pen = {clRed, 2, PenStyle::Clear};
+        canvas->Brush.Color = clWhite;
+        canvas->Font.Color = clYellow;
+        canvas->MoveTo(draw, -draw);
+      }
+      stamp.Draw(stamped, layout);
+      DrawAxes(drawn, layout);
+      int differing = 0;
+      for (int y = 0; y < drawn.Height(); ++y) {
+        for (int x = 0; x < drawn.Width(); ++x)
+          differing += stamped.Pixel(x, y) != drawn.Pixel(x, y);
+      }
+      EXPECT_EQ(differing, 0) << "draw " << draw;
+      EXPECT_EQ(stamped.Pen, drawn.Pen);
+      EXPECT_EQ(stamped.Brush, drawn.Brush);
+      EXPECT_EQ(stamped.Font, drawn.Font);
+      EXPECT_EQ(stamped.PenPos(), drawn.PenPos());
+    }
+  }
+}
+
 // The box, axes, dots, numbers and letters stay inside the drawing area (left of the buttons'
 // strip, above the labels' strip) and nothing is cut at the canvas border, for every scale the
 // design size can draw. The scene is drawn shifted into a larger canvas to see beyond it.
