@@ -4,8 +4,10 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleOptionSlider>
 
 #include "app/application.h"
 
@@ -185,6 +187,37 @@ void TBitBtn::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPushButton::keyPressEvent(event);
+}
+
+TTrackBar::TTrackBar(QWidget* parent, int left, int top, int width, int height)
+    : QSlider(Qt::Horizontal, parent) {
+  setGeometry(left, top, width, height);
+  setTracking(true);
+  connect(this, &QSlider::valueChanged, this, [this] {
+    if (OnChange) Application.Dispatch(OnChange);
+  });
+}
+
+void TTrackBar::SetMarks(std::vector<int> marks) {
+  marks_ = std::move(marks);
+  update();
+}
+
+void TTrackBar::paintEvent(QPaintEvent* event) {
+  QSlider::paintEvent(event);
+  if (marks_.empty()) return;
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  const QRect handle =
+      style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+  const int span = width() - handle.width();
+  QPainter painter(this);
+  painter.setPen(ToQColor(clWhite));
+  for (int mark : marks_) {
+    const int x =
+        handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), mark, span);
+    painter.drawLine(x, height() - 5, x, height() - 1);
+  }
 }
 
 }  // namespace sections

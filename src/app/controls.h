@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QWidget>
 
 #include "common/color.h"
@@ -97,6 +99,26 @@ class TBitBtn : public QPushButton {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A horizontal slider over the whole numbers Minimum ... Maximum; OnChange runs through the
+// application's error boundary whenever the position changes. Marks are drawn as short white
+// lines under the groove at the positions given.
+class TTrackBar : public QSlider {
+ public:
+  TTrackBar(QWidget* parent, int left, int top, int width, int height);
+
+  int Position() const { return value(); }
+  void SetMarks(std::vector<int> marks);
+  const std::vector<int>& Marks() const { return marks_; }
+
+  std::function<void()> OnChange;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<int> marks_;
 };
 
 }  // namespace sections

@@ -1,5 +1,6 @@
 #include "app/forms.h"
 
+#include "app/explorer_window.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"
 #include "app/resolution_page.h"
@@ -17,6 +18,7 @@ TForm4* Form4 = nullptr;
 TForm5* Form5 = nullptr;
 TForm6* Form6 = nullptr;
 TForm7* Form7 = nullptr;
+TForm8* Form8 = nullptr;
 
 void CreateForms() {
   Form1 = new TForm1;
@@ -26,6 +28,7 @@ void CreateForms() {
   Form5 = new TForm5;
   Form6 = new TForm6;
   Form7 = new TForm7;
+  Form8 = new TForm8;
 }
 
 namespace {
@@ -37,6 +40,7 @@ void Destroy(Form*& form) {
 }  // namespace
 
 void DestroyForms() {
+  Destroy(Form8);
   Destroy(Form7);
   Destroy(Form6);
   Destroy(Form5);

@@ -9,6 +9,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TForm7;
+class TForm8;
 
 // The program's seven windows, one instance each, reached from every page.
 extern TForm1* Form1;
@@ -18,10 +19,11 @@ extern TForm4* Form4;
 extern TForm5* Form5;
 extern TForm6* Form6;
 extern TForm7* Form7;
+extern TForm8* Form8;  // the explorer, opened from the section window
 
-// Creates the seven windows, hidden, Form1 first and Form7 last.
+// Creates the windows, hidden, Form1 first and Form8 last.
 void CreateForms();
-// Destroys them, Form7 first. Never call it from inside a handler.
+// Destroys them, Form8 first. Never call it from inside a handler.
 void DestroyForms();
 
 }  // namespace sections

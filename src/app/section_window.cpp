@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
@@ -10,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/convert.h"
+#include "app/explorer_window.h"
 #include "app/forms.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"
@@ -49,6 +51,7 @@ TForm7::TForm7()
       BitBtn6(new TBitBtn(this, 712, 312, 81, 25, 13)),
       BitBtn7(new TBitBtn(this, 712, 344, 81, 25, 13)),
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
+      BitBtn9(new TBitBtn(this, 712, 176, 81, 25, 13)),
       picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight())) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,6 +65,10 @@ TForm7::TForm7()
   BitBtn6->OnClick = [this] { BitBtn6Click(); };
   BitBtn7->OnClick = [this] { BitBtn7Click(); };
   BitBtn8->OnClick = [this] { BitBtn8Click(); };
+  BitBtn9->OnClick = [this] { BitBtn9Click(); };
+  // Tab follows the column from top to bottom.
+  setTabOrder(BitBtn3, BitBtn9);
+  setTabOrder(BitBtn9, BitBtn4);
   frameTimer_.setSingleShot(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintPending(); });
@@ -95,6 +102,31 @@ void TForm7::RepaintPending() {
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
+  if (!HasOverlay()) return;
+  painter.setPen(ToQColor(clWhite));
+  for (const Point& p : overlayOutline_) painter.drawPoint(p.X, p.Y);
+  for (const Point& p : overlaySection_)
+    painter.fillRect(p.X - 1, p.Y - 1, 3, 3, ToQColor(clWhite));
+}
+
+void TForm7::SetOverlay(std::vector<Point> outline, std::vector<Point> section) {
+  overlayOutline_ = std::move(outline);
+  overlaySection_ = std::move(section);
+  update();
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+  // S on either keyboard layout: the Russian one types "ы" there.
+  const QString text = event->text().toLower();
+  if (event->key() == Qt::Key_S || text == u"s" || text == u"ы") {
+    Application.Dispatch([this] { BitBtn9Click(); });
+    return;
+  }
+  TForm::keyPressEvent(event);
+}
+
+void TForm7::BitBtn9Click() {
+  Form8->Open();
 }
 
 void TForm7::showEvent(QShowEvent* event) {
@@ -117,6 +149,7 @@ void TForm7::SetCaptions(const LanguageTexts& texts) {
   BitBtn6->SetCaption(texts.ScaleCommand.toString());
   BitBtn7->SetCaption(texts.EquationCommand.toString());
   BitBtn8->SetCaption(texts.ExitCommand.toString());
+  BitBtn9->SetCaption(texts.ExplorerCommand.toString());
 }
 
 void TForm7::BitBtn1Click() {
@@ -131,11 +164,7 @@ void TForm7::BitBtn3Click() {
 
 void TForm7::Sweep(Axis axis) {
   SetCommandFlag(State, SweepCommand(axis));
-  State.ScaleN = StrToInt(Form6->Label2->Caption());
-  State.Resolution = StrToInt(Form6->Label4->Caption());
-  // The frequency as last entered, not the summary page's copy.
-  State.Frequency = StrToInt(Form6->Label10->Caption());
-  State.SurfaceExpr = kSampleSurfaceExpr;
+  ReadSweepParameters(State);
   ++sweepsRunning_;
   // The picture as the sweep leaves it reaches the screen now, also after a fault.
   const auto ended = qScopeGuard([this] {
@@ -145,6 +174,14 @@ void TForm7::Sweep(Axis axis) {
   const std::shared_ptr<sections::Canvas> picture = picture_;
   RunSweep(State, *picture, *this, axis);
   update();
+}
+
+void TForm7::ReadSweepParameters(SectionState& state) const {
+  state.ScaleN = StrToInt(Form6->Label2->Caption());
+  state.Resolution = StrToInt(Form6->Label4->Caption());
+  // The frequency as last entered, not the summary page's copy.
+  state.Frequency = StrToInt(Form6->Label10->Caption());
+  state.SurfaceExpr = kSampleSurfaceExpr;
 }
 
 void TForm7::BitBtn4Click() {
@@ -183,6 +220,7 @@ void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel
     field.Edit->SetText({});
     field.Message->SetCaption({});
   }
+  Form8->Close();
   Close();
   page->Show();
   if (focus) focus->SetFocus();
@@ -190,6 +228,7 @@ void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel
 
 void TForm7::BitBtn8Click() {
   SetCommandFlag(State, SectionCommand::ExitRequested);
+  Form8->Close();
   Close();
   // Closing the main window ends the event loop; a sweep running beneath this handler stops
   // at its next flag test and returns first.

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -35,6 +36,7 @@ class TForm7 : public TForm, public SectionView {
   TBitBtn* const BitBtn6;
   TBitBtn* const BitBtn7;
   TBitBtn* const BitBtn8;
+  TBitBtn* const BitBtn9;  // opens the explorer of one section at a time (also the key S)
 
   // The picture, shown by paintEvent; drawing on it needs an update() to reach the screen.
   // Covering the window loses nothing of it. Showing the hidden window again starts a clean
@@ -62,6 +64,18 @@ class TForm7 : public TForm, public SectionView {
   void BitBtn7Click();
   // Ends the program once every running handler has returned.
   void BitBtn8Click();
+  // Opens the explorer on the section window's parameters.
+  void BitBtn9Click();
+
+  // ScaleN, Resolution, Frequency and SurfaceExpr as a sweep reads them, into state; throws
+  // where the sweep's conversions would.
+  void ReadSweepParameters(SectionState& state) const;
+
+  // Drawn over the picture on screen, never into Canvas: the pixels of a plane's outline and of
+  // its section, highlighted in white. Empty lists clear it.
+  void SetOverlay(std::vector<Point> outline, std::vector<Point> section);
+  void ClearOverlay() { SetOverlay({}, {}); }
+  bool HasOverlay() const { return !overlayOutline_.empty() || !overlaySection_.empty(); }
 
   // What the section drawing shows under the picture, and the event pump.
   void SetLabel1FontColor(TColor color) override { Label1->SetFontColor(color); }
@@ -77,8 +91,12 @@ class TForm7 : public TForm, public SectionView {
   // runs (see Sweep).
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  std::vector<Point> overlayOutline_;
+  std::vector<Point> overlaySection_;
+
   void Sweep(Axis axis);
   // Repaints what is pending now, whatever the time since the last repaint.
   void RepaintPending();

@@ -1,5 +1,9 @@
 #include "app/texts.h"
 
+#include <QStringList>
+
+#include "sections/flat_frame.h"
+
 namespace sections {
 
 const LanguageTexts kRussianTexts = {
@@ -44,6 +48,14 @@ const LanguageTexts kRussianTexts = {
     .ScaleCommand = u"масштаб",
     .EquationCommand = u"уравнение",
     .ExitCommand = u"выход",
+    .ExplorerCommand = u"сечение",
+    .AtlasCommand = u"атлас",
+    .SectionView = u"сечение",
+    .NoSection = u"сечения нет",
+    .OnePoint = u"сечение - точка",
+    .ClosedCurves = u"замкнутых линий: ",
+    .OpenCurves = u"незамкнутых линий: ",
+    .Points = u"точек: ",
 };
 
 const LanguageTexts kEnglishTexts = {
@@ -89,6 +101,14 @@ const LanguageTexts kEnglishTexts = {
     .ScaleCommand = u"scale",
     .EquationCommand = u"equation",
     .ExitCommand = u"exit",
+    .ExplorerCommand = u"section",
+    .AtlasCommand = u"atlas",
+    .SectionView = u"section",
+    .NoSection = u"no section",
+    .OnePoint = u"the section is a point",
+    .ClosedCurves = u"closed curves: ",
+    .OpenCurves = u"open curves: ",
+    .Points = u"points: ",
 };
 
 const LanguageTexts& TextsFor(int languageCode) {
@@ -110,6 +130,17 @@ QString ScaleTooSmallMessage(const LanguageTexts& texts) {
 
 QString AboveBoundMessage(const LanguageTexts& texts, const QString& m) {
   return QStringLiteral("N> ") + m + texts.CorrectAndPress.toString();
+}
+
+QString ShapeDescription(const LanguageTexts& texts, const SectionShape& shape) {
+  if (shape.Empty()) return texts.NoSection.toString();
+  if (shape == SectionShape{0, 0, 1}) return texts.OnePoint.toString();
+  QStringList parts;
+  if (shape.Closed > 0)
+    parts.push_back(texts.ClosedCurves.toString() + QString::number(shape.Closed));
+  if (shape.Open > 0) parts.push_back(texts.OpenCurves.toString() + QString::number(shape.Open));
+  if (shape.Points > 0) parts.push_back(texts.Points.toString() + QString::number(shape.Points));
+  return parts.join(u", ");
 }
 
 QString FrequencyZeroMessage(const LanguageTexts& texts) {

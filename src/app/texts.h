@@ -28,6 +28,14 @@ struct LanguageTexts {
   QStringView ScaleCommand;
   QStringView EquationCommand;
   QStringView ExitCommand;
+  QStringView ExplorerCommand;  // opens the explorer of one section at a time
+  QStringView AtlasCommand;     // the explorer's toggle to the atlas of the family
+  QStringView SectionView;      // and back to one section
+  QStringView NoSection;
+  QStringView OnePoint;
+  QStringView ClosedCurves;  // followed by the count
+  QStringView OpenCurves;
+  QStringView Points;
 };
 
 extern const LanguageTexts kRussianTexts;
@@ -44,6 +52,11 @@ QString ScaleTooSmallMessage(const LanguageTexts& texts);
 QString AboveBoundMessage(const LanguageTexts& texts, const QString& m);
 // "N=0!  ...", the refusal of a frequency of 0.
 QString FrequencyZeroMessage(const LanguageTexts& texts);
+
+struct SectionShape;
+// What a section consists of, as the explorer describes it: "no section", "a point", or the
+// counts of closed curves, open curves and points that it has.
+QString ShapeDescription(const LanguageTexts& texts, const SectionShape& shape);
 
 // Texts that are the same in both languages.
 namespace fixed_texts {

@@ -170,6 +170,15 @@ ScanSteps CoarseSteps(Axis axis, int resolution) {
   return {fine, coarse};
 }
 
+std::vector<Point> OutlinePixels(const Layout& layout, Axis axis, int offset) {
+  std::vector<Point> pixels;
+  for (const OutlineLine& line : OutlineOf(layout, axis, offset)) {
+    for (int k = 0; k < line.Length; ++k)
+      pixels.push_back({line.Column + k * line.StepColumn, line.Row + k * line.StepRow});
+  }
+  return pixels;
+}
+
 std::string SectionCaption(Axis axis, double level) {
   return std::string(1, AxisLower(axis)) + "= " + FormatValue(level);
 }

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "common/axis.h"
 #include "common/color.h"
@@ -31,6 +32,10 @@ namespace sections {
 // it occurs (outline still lit, equation still shown) and passes to the caller.
 void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int offset,
                  TColor color);
+
+// The pixels of the plane's outline on the box that DrawSection lights, in its order, from the
+// layout's plane bounds.
+std::vector<Point> OutlinePixels(const Layout& layout, Axis axis, int offset);
 
 // 'x', 'y' or 'z'.
 char AxisLower(Axis axis);

@@ -11,8 +11,6 @@
 
 namespace sections {
 
-namespace {
-
 // The layout divides by ScaleN and UnitPx, the sweep's step by Frequency and the scan's steps by
 // Resolution; values the wizard never hands over end the command with an error instead of a
 // crash or an endless loop.
@@ -31,8 +29,6 @@ void CheckSweepParameters(const SectionState& state) {
     throw std::invalid_argument("the resolution must be one of 1, 2, 4, 5, 10, 20");
   }
 }
-
-}  // namespace
 
 TColor SweepColor(Axis axis) {
   switch (axis) {

@@ -52,6 +52,9 @@ void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis)
 void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
                        int offset);
 
+// Throws std::invalid_argument when the parameters cannot be swept, as RunSweep does.
+void CheckSweepParameters(const SectionState& state);
+
 // Sets the layout values from ScaleN and the client size.
 void ComputeSharedLayout(SectionState& state);
 

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/controls.h"
+#include "app/explorer_window.h"
 #include "app/forms.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"

@@ -12,7 +12,7 @@ namespace {
 using ShellTest = AppTest;
 
 TEST_F(ShellTest, StartsWithOnlyTheTitleWindowAndEndsWhenItCloses) {
-  const QWidgetList windows{Form1, Form2, Form3, Form4, Form5, Form6, Form7};
+  const QWidgetList windows{Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8};
   for (QWidget* window : windows) EXPECT_FALSE(window->isVisible());
   bool ran = false;
   QTimer::singleShot(0, [&] {
@@ -72,8 +72,9 @@ TEST_F(ShellTest, TabOrderFollowsTheDesign) {
       {Form5, {Form5->Memo1, Form5->Edit1}},
       {Form6, {Form6->BitBtn1}},
       {Form7,
-       {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3, Form7->BitBtn4, Form7->BitBtn5,
-        Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8}},
+       {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3, Form7->BitBtn9, Form7->BitBtn4,
+        Form7->BitBtn5, Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8}},
+      {Form8, {Form8->BitBtn1, Form8->BitBtn2, Form8->BitBtn3, Form8->TrackBar1, Form8->BitBtn4}},
   };
   for (const auto& row : rows)
     EXPECT_EQ(TabOrder(row.form), row.order) << row.form->metaObject()->className();

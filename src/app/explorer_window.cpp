@@ -1,0 +1,242 @@
+#include "app/explorer_window.h"
+
+#include <cstdlib>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "app/application.h"
+#include "app/convert.h"
+#include "app/forms.h"
+#include "app/section_window.h"
+#include "app/summary_page.h"
+#include "app/texts.h"
+#include "sections/flat_view.h"
+#include "sections/section.h"
+#include "sections/section_view.h"
+#include "sections/sweep.h"
+
+namespace sections {
+
+namespace {
+
+// The margin around the plane's rectangle that holds the numbers and the axis letters.
+constexpr int kViewMargin = 40;
+
+std::size_t AxisIndex(Axis axis) {
+  return static_cast<std::size_t>(AxisLetter(axis) - 'X');
+}
+
+}  // namespace
+
+std::vector<int> DescriptionChanges(const std::vector<SectionShape>& shapes) {
+  std::vector<int> changes;
+  for (std::size_t k = 1; k < shapes.size(); ++k) {
+    if (shapes[k] != shapes[k - 1]) changes.push_back(static_cast<int>(k));
+  }
+  return changes;
+}
+
+TForm8::TForm8()
+    : TForm(800, 0, kViewSide, 716),
+      Label1(new TLabel(this, 12, 8, 24, clWhite)),
+      BitBtn1(new TBitBtn(this, 8, 648, 56, 25, 19, fixed_texts::kSweepX.toString())),
+      BitBtn2(new TBitBtn(this, 68, 648, 56, 25, 19, fixed_texts::kSweepY.toString())),
+      BitBtn3(new TBitBtn(this, 128, 648, 56, 25, 19, fixed_texts::kSweepZ.toString())),
+      TrackBar1(new TTrackBar(this, 192, 648, 320, 25)),
+      BitBtn4(new TBitBtn(this, 520, 648, 72, 25, 13)),
+      Label2(new TLabel(this, 12, 684, 19, clWhite)),
+      Canvas(kViewSide, kViewSide),
+      texts_(&kEnglishTexts) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  BitBtn1->OnClick = [this] { BitBtn1Click(); };
+  BitBtn2->OnClick = [this] { BitBtn2Click(); };
+  BitBtn3->OnClick = [this] { BitBtn3Click(); };
+  BitBtn4->OnClick = [this] { BitBtn4Click(); };
+  TrackBar1->OnChange = [this] { TrackBar1Change(); };
+  markTimer_.setInterval(0);
+  QObject::connect(&markTimer_, &QTimer::timeout, this,
+                   [this] { Application.Dispatch([this] { ComputeNextMark(); }); });
+}
+
+void TForm8::Open() {
+  SectionState state;
+  state.ClientWidth = Form7->ClientWidth();
+  state.ClientHeight = Form7->ClientHeight();
+  Form7->ReadSweepParameters(state);
+  CheckSweepParameters(state);
+  ComputeSharedLayout(state);
+  State = std::move(state);
+  const int languageCode = StrToInt(Form6->Label11->Caption());
+  texts_ = &TextsFor(languageCode);
+  marks_ = {};
+  const Axis family = Form7->State.SweepX ? Axis::X : Form7->State.SweepY ? Axis::Y : Axis::Z;
+  Show();
+  TrackBar1->setFocus(Qt::OtherFocusReason);
+  SelectFamily(family);
+}
+
+void TForm8::BitBtn1Click() {
+  SelectFamily(Axis::X);
+}
+void TForm8::BitBtn2Click() {
+  SelectFamily(Axis::Y);
+}
+void TForm8::BitBtn3Click() {
+  SelectFamily(Axis::Z);
+}
+
+void TForm8::SelectFamily(Axis axis) {
+  axis_ = axis;
+  markTimer_.stop();
+  offsets_ = SweepOffsets(State.Layout, axis, State.Frequency);
+  BitBtn4->SetCaption(atlas_ ? texts_->SectionView.toString() : texts_->AtlasCommand.toString());
+  // The section nearest h = 0 first.
+  int nearest = 0;
+  for (std::size_t k = 0; k < offsets_.size(); ++k) {
+    if (std::abs(offsets_[k]) < std::abs(offsets_[static_cast<std::size_t>(nearest)]))
+      nearest = static_cast<int>(k);
+  }
+  const QSignalBlocker quiet(TrackBar1);
+  TrackBar1->setRange(0, static_cast<int>(offsets_.size()) - 1);
+  TrackBar1->setPageStep(std::max(1, State.Frequency));
+  TrackBar1->setValue(nearest);
+  TrackBar1->SetMarks(marks_[AxisIndex(axis)].value_or(std::vector<int>{}));
+  TrackBar1->setFocus(Qt::OtherFocusReason);
+  Redraw();
+}
+
+int TForm8::Offset() const {
+  return offsets_.at(static_cast<std::size_t>(TrackBar1->Position()));
+}
+
+void TForm8::TrackBar1Change() {
+  if (!marks_[AxisIndex(axis_)] && !markTimer_.isActive()) StartMarks();
+  Redraw();
+}
+
+void TForm8::BitBtn4Click() {
+  atlas_ = !atlas_;
+  BitBtn4->SetCaption(atlas_ ? texts_->SectionView.toString() : texts_->AtlasCommand.toString());
+  Redraw();
+}
+
+void TForm8::Redraw() {
+  const double level = static_cast<double>(Offset()) / State.Layout.UnitPx;
+  Label1->SetCaption(QString::fromStdString(FlatHeading(axis_, level)));
+  if (atlas_) {
+    DrawFamilyAtlas();
+  } else {
+    DrawSingle();
+  }
+  update();
+  UpdateOverlay();
+}
+
+void TForm8::DrawSingle() {
+  Canvas.Clear();
+  const int unit = FlatUnitFor(State.Layout, axis_, kViewSide, kViewMargin);
+  frame_ = FlatFrameFor(State.Layout, axis_, unit, kViewSide / 2, kViewSide / 2);
+  DrawFlatPlane(Canvas, frame_, axis_, true);
+  const Layout layout = State.Layout;
+  DrawFlatSection(State, Canvas, frame_, axis_, Offset(), SweepColor(axis_));
+  State.Layout = layout;
+  Label2->SetCaption(ShapeDescription(*texts_, ShapeOfSection(Canvas, frame_, SweepColor(axis_))));
+}
+
+void TForm8::DrawFamilyAtlas() {
+  Canvas.Clear();
+  const int columns = AtlasColumns(static_cast<int>(offsets_.size()));
+  const int cell = kViewSide / columns;
+  DrawAtlas(State, Canvas, axis_, offsets_, cell);
+  // The current section's cell framed in white.
+  const int k = TrackBar1->Position();
+  const int left = (k % columns) * cell;
+  const int top = (k / columns) * cell;
+  Canvas.Pen = {clWhite, 1, PenStyle::Solid};
+  Canvas.MoveTo(left, top);
+  Canvas.LineTo(left + cell - 1, top);
+  Canvas.LineTo(left + cell - 1, top + cell - 1);
+  Canvas.LineTo(left, top + cell - 1);
+  Canvas.LineTo(left, top);
+  Label2->SetCaption({});
+}
+
+void TForm8::UpdateOverlay() {
+  // The section window's section of this plane, drawn by its own frame on a canvas of its own.
+  SectionState state = State;
+  sections::Canvas scratch(State.ClientWidth, State.ClientHeight);
+  HeadlessView view;
+  const TColor color = SweepColor(axis_);
+  DrawSection(state, scratch, view, axis_, Offset(), color);
+  std::vector<Point> section;
+  for (int y = 0; y < scratch.Height(); ++y) {
+    for (int x = 0; x < scratch.Width(); ++x) {
+      if (scratch.Pixel(x, y) == color) section.push_back({x, y});
+    }
+  }
+  Form7->SetOverlay(OutlinePixels(State.Layout, axis_, Offset()), std::move(section));
+}
+
+void TForm8::StartMarks() {
+  markShapes_.clear();
+  markTimer_.start();
+}
+
+void TForm8::ComputeNextMark() {
+  const std::size_t k = markShapes_.size();
+  if (k >= offsets_.size()) {
+    markTimer_.stop();
+    return;
+  }
+  SectionState state = State;
+  sections::Canvas scratch(kViewSide, kViewSide);
+  const int unit = FlatUnitFor(State.Layout, axis_, kViewSide, kViewMargin);
+  const FlatFrame frame = FlatFrameFor(State.Layout, axis_, unit, kViewSide / 2, kViewSide / 2);
+  const TColor color = SweepColor(axis_);
+  try {
+    DrawFlatSection(state, scratch, frame, axis_, offsets_[k], color);
+  } catch (...) {
+    markTimer_.stop();  // a fault is reported once; the marks stay undrawn
+    throw;
+  }
+  markShapes_.push_back(ShapeOfSection(scratch, frame, color));
+  if (markShapes_.size() == offsets_.size()) {
+    markTimer_.stop();
+    marks_[AxisIndex(axis_)] = DescriptionChanges(markShapes_);
+    TrackBar1->SetMarks(*marks_[AxisIndex(axis_)]);
+  }
+}
+
+void TForm8::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ToQColor(Color()));
+  painter.drawImage(0, kViewTop, Canvas.View());
+  (void)event;
+}
+
+void TForm8::closeEvent(QCloseEvent* event) {
+  markTimer_.stop();
+  if (Form7 != nullptr) Form7->ClearOverlay();
+  TForm::closeEvent(event);
+}
+
+void TForm8::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      QCoreApplication::sendEvent(TrackBar1, event);
+      return;
+    default:
+      TForm::keyPressEvent(event);
+  }
+}
+
+}  // namespace sections

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include <QString>
+#include <QTimer>
+
+#include "app/controls.h"
+#include "common/axis.h"
+#include "scene/canvas.h"
+#include "sections/flat_frame.h"
+#include "sections/section_state.h"
+
+namespace sections {
+
+struct LanguageTexts;
+
+// The explorer: one section of the surface at a time, in true shape on its own plane, with a
+// slider for h over the family's offsets, linked to the section window, which shows the current
+// plane's outline and section on an overlay while the explorer is open; or the whole family as
+// an atlas of small views.
+class TForm8 : public TForm {
+ public:
+  static constexpr int kViewSide = 600;  // the square view
+  static constexpr int kViewTop = 40;
+
+  TForm8();
+
+  TLabel* const Label1;    // heading: the plane and its h, "z = 0.500"
+  TBitBtn* const BitBtn1;  // the families x = h, y = h, z = h
+  TBitBtn* const BitBtn2;
+  TBitBtn* const BitBtn3;
+  TTrackBar* const TrackBar1;  // h: the index of the section among the family's offsets
+  TBitBtn* const BitBtn4;      // the atlas and back
+  TLabel* const Label2;        // what the section consists of
+
+  // The view, shown under the heading by paintEvent.
+  sections::Canvas Canvas;
+
+  // The explorer's own state: the section window's parameters as a sweep reads them and the
+  // section window's layout. Nothing here touches the section window's state.
+  SectionState State;
+
+  // Reads the parameters from the section window and the store, shows the window with the
+  // family of the section window's last sweep (z = h if none) at the h nearest 0, and puts the
+  // overlay on the section window. Throws where a sweep's conversions and checks would.
+  void Open();
+
+  void BitBtn1Click();
+  void BitBtn2Click();
+  void BitBtn3Click();
+  void TrackBar1Change();
+  void BitBtn4Click();
+
+  Axis Family() const { return axis_; }
+  // The offsets of the family, in pixels of the section window, in the slider's order.
+  const std::vector<int>& Offsets() const { return offsets_; }
+  // The offset of the section shown.
+  int Offset() const;
+  bool AtlasShown() const { return atlas_; }
+  // The flat frame of the section shown.
+  const FlatFrame& Frame() const { return frame_; }
+  // Whether the family's marks are still being computed.
+  bool MarksPending() const { return markTimer_.isActive(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void SelectFamily(Axis axis);
+  void Redraw();
+  void DrawSingle();
+  void DrawFamilyAtlas();
+  void UpdateOverlay();
+  void StartMarks();
+  void ComputeNextMark();
+
+  const LanguageTexts* texts_;
+  Axis axis_ = Axis::Z;
+  std::vector<int> offsets_;
+  FlatFrame frame_;
+  bool atlas_ = false;
+
+  // The slider's marks, once per family: the descriptions of its sections, found one section
+  // per pass of the event loop after the first move, and the positions where they change.
+  QTimer markTimer_;
+  std::vector<SectionShape> markShapes_;
+  std::array<std::optional<std::vector<int>>, 3> marks_;
+};
+
+// The positions at which the description of a family's sections changes from the one before.
+std::vector<int> DescriptionChanges(const std::vector<SectionShape>& shapes);
+
+}  // namespace sections
