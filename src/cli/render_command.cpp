@@ -27,12 +27,13 @@ namespace {
 constexpr const char* kUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F] [--resolution R]\n"
     "                          [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
-    "                          [--expr EQUATION | --surface KEY] -o FILE.png\n"
+    "                          [--expr EQUATION | --surface KEY] [--describe] -o FILE.png\n"
     "  --sweep draws a whole family of sections as the section window's command does;\n"
     "  --section draws one section at OFFSET pixels (h times the unit length);\n"
     "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n"
     "  EQUATION is an expression F (the surface F = 0) or an equation with one '=' in it;\n"
-    "  KEY names a surface of the gallery (sections-cli gallery).\n";
+    "  KEY names a surface of the gallery (sections-cli gallery).\n"
+    "  --describe prints what each section drawn consists of, a line each: z=0.500 closed 1.\n";
 
 struct SweepStep {
   Axis SweepAxis;
@@ -51,6 +52,7 @@ struct RenderOptions {
   std::string Expr = kSampleSurfaceExpr;
   std::vector<DrawStep> Steps;
   std::string Output;
+  bool Describe = false;
 };
 
 std::optional<Axis> ParseAxis(const std::string& text) {
@@ -80,6 +82,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
   bool haveScale = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--describe") {
+      options.Describe = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return refuse("'" + option + "' needs a value");
     const std::string& value = args[++i];
     if (option == "--scale") {
@@ -157,9 +163,21 @@ bool CheckAgainstLayout(const RenderOptions& options, const Layout& layout) {
   return true;
 }
 
+// Draws without a window; with describe, prints a line per section drawn.
+class DescribingView final : public HeadlessView {
+ public:
+  explicit DescribingView(bool describe) : describe_(describe) {}
+  void SectionDrawn(const SectionResult& result) override {
+    if (describe_) std::cout << DescribeSection(result) << '\n';
+  }
+
+ private:
+  bool describe_;
+};
+
 // Draws the steps in order as the section window's commands would.
 void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas) {
-  HeadlessView view;
+  DescribingView view(options.Describe);
   for (const DrawStep& step : options.Steps) {
     if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
       SetCommandFlag(state, SweepCommand(sweep->SweepAxis));

@@ -22,6 +22,8 @@ struct Program;
 class Plane;
 }  // namespace compiled
 
+struct ExprTraits;
+
 // An expression text compiled once into a tree that evaluates with the text evaluator's
 // semantics: the same values to the last bit, the same undefined cases, the same faults met in
 // the same order. The tree is cut exactly as the text evaluator cuts its text at every call.
@@ -46,6 +48,7 @@ class CompiledExpr {
 
  private:
   friend class PlaneEvaluator;
+  friend ExprTraits TraitsOf(const CompiledExpr& expr);
 
   std::string text_;
   std::unique_ptr<const compiled::Program> program_;  // null when not compiled

@@ -18,11 +18,6 @@ std::ostream& operator<<(std::ostream& out, const FlatFrame& frame) {
              << frame.Bottom << '}';
 }
 
-std::ostream& operator<<(std::ostream& out, const SectionShape& shape) {
-  return out << "{closed " << shape.Closed << ", open " << shape.Open << ", points " << shape.Points
-             << '}';
-}
-
 Variable FlatColumnVariable(Axis axis) {
   return axis == Axis::X ? Variable::Y : Variable::X;
 }

@@ -8,6 +8,7 @@
 #include "expr/compiled.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "sections/section_class.h"
 
 namespace sections {
 
@@ -77,14 +78,7 @@ void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame
 // What a section drawn on a flat frame consists of, from its traced pieces (8-connected pixels
 // of its colour): a piece that reaches the grid's edge is an open curve, one that fits in a
 // 3 x 3 square a point, any other a closed curve.
-struct SectionShape {
-  int Closed = 0;
-  int Open = 0;
-  int Points = 0;
-  bool Empty() const { return Closed == 0 && Open == 0 && Points == 0; }
-  friend bool operator==(const SectionShape&, const SectionShape&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const SectionShape& shape);
+using SectionShape = SectionClass;
 
 SectionShape ShapeOfSection(const Canvas& canvas, const FlatFrame& frame, TColor color);
 

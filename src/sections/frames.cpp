@@ -3,6 +3,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "sections/section_checks.h"
+
 namespace sections {
 
 SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
@@ -15,7 +17,15 @@ SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis
         "compute it first");
   }
   const double level = static_cast<double>(offset) / state.Layout.UnitPx;
-  return {axis, offset, level, color, state, canvas, std::make_shared<SectionSampler>()};
+  return {axis,
+          offset,
+          level,
+          color,
+          state,
+          canvas,
+          std::make_shared<SectionSampler>(),
+          nullptr,
+          std::make_shared<SectionChecks>()};
 }
 
 std::ostream& operator<<(std::ostream& out, const PixelPos& pixel) {

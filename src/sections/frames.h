@@ -12,6 +12,8 @@
 
 namespace sections {
 
+class SectionChecks;
+
 // The section being drawn, filled once by DrawSection and read by the sampler, the scan and the
 // tracer. A grid point (a, b) of the section's plane stands for one point of space and one
 // canvas pixel through the frame of Axis:
@@ -39,6 +41,9 @@ struct SectionContext {
   Canvas& Target;
   std::shared_ptr<SectionSampler> Sampler;
   const FlatFrame* Flat = nullptr;  // the oblique frame of Axis when null
+  // The section's checks of crossings and touching zeros (shared by copies of the context);
+  // none when null.
+  std::shared_ptr<SectionChecks> Checks;
 };
 
 // The context of a section of that axis at offset pixels, with Level taken from the current

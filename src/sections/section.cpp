@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "sections/frames.h"
+#include "sections/section_checks.h"
+#include "sections/touching.h"
 #include "sections/tracer.h"
 
 namespace sections {
@@ -104,7 +106,7 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
           const TColor p1 = PixelAt(context, a, walk);
           const TColor p2 = PixelAt(context, a, walk + 1);
           if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0 && p1 != context.Color &&
-              p2 != context.Color) {
+              p2 != context.Color && TrueCrossing(context, a, walk, a, walk + 1)) {
             TraceFrom(context, a, walk, CrossingKind::H);
           }
         }
@@ -129,7 +131,7 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
           const TColor p1 = PixelAt(context, walk, b);
           const TColor p2 = PixelAt(context, walk + 1, b);
           if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0 && p1 != context.Color &&
-              p2 != context.Color) {
+              p2 != context.Color && TrueCrossing(context, walk, b, walk + 1, b)) {
             TraceFrom(context, walk, b, CrossingKind::V);
           }
         }
@@ -148,8 +150,12 @@ char AxisLower(Axis axis) {
 }
 
 void ScanSection(const SectionContext& context, const ScanSteps& steps) {
+  context.State.LastSection = SectionResult{};
+  context.State.LastSection.Axis = context.Axis;
+  context.State.LastSection.Level = context.Level;
   ColumnPass(context, steps);
   RowPass(context, steps);
+  DrawTouchingZeros(context);
 }
 
 std::ostream& operator<<(std::ostream& out, const ScanSteps& steps) {
@@ -183,8 +189,8 @@ std::string SectionCaption(Axis axis, double level) {
   return std::string(1, AxisLower(axis)) + "= " + FormatValue(level);
 }
 
-void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int offset,
-                 TColor color) {
+SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+                          int offset, TColor color) {
   const SectionContext context = MakeSectionContext(state, canvas, axis, offset, color);
 
   const std::string caption = SectionCaption(axis, context.Level);
@@ -203,6 +209,8 @@ void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis ax
 
   SetPlaneBounds(context);
   ScanSection(context, CoarseSteps(axis, state.Resolution));
+  // A sweep run inside the pumps below overwrites the state's copy.
+  const SectionResult result = state.LastSection;
 
   RestoreOutline(canvas, outline);
 
@@ -213,6 +221,8 @@ void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis ax
   view.SetLabel1Caption("{");
   view.ProcessMessages();
   view.SetLabel2Caption(caption);
+  view.SectionDrawn(result);
+  return result;
 }
 
 }  // namespace sections

@@ -30,8 +30,10 @@ namespace sections {
 // sweep on the same state; the section is still drawn with the arguments given here and with the
 // plane bounds set after the last pump. An ArithmeticError from a sample ends the section where
 // it occurs (outline still lit, equation still shown) and passes to the caller.
-void DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int offset,
-                 TColor color);
+// Returns what the section consists of (state.LastSection as its scan left it), which it also
+// hands to view.SectionDrawn last.
+SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+                          int offset, TColor color);
 
 // The pixels of the plane's outline on the box that DrawSection lights, in its order, from the
 // layout's plane bounds.
@@ -57,7 +59,9 @@ ScanSteps CoarseSteps(Axis axis, int resolution);
 struct SectionContext;
 
 // Steps 6 and 7 of DrawSection on a context whose plane bounds are set: the column pass, then
-// the row pass, tracing every crossing whose two pixels are not yet in the context's colour.
+// the row pass, tracing every crossing whose two pixels are not yet in the context's colour and
+// across which F is continuous (TrueCrossing); then the touching zeros away from the traced
+// lines (DrawTouchingZeros). What the section consists of is left in state.LastSection.
 void ScanSection(const SectionContext& context, const ScanSteps& steps);
 
 }  // namespace sections

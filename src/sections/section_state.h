@@ -10,12 +10,16 @@
 #include "expr/evaluator.h"
 #include "scene/box.h"
 #include "scene/layout.h"
+#include "sections/section_class.h"
 
 namespace sections {
 
 struct SectionCounters {
   std::uint64_t Samples = 0;  // calls of SignAt
   std::uint64_t Traces = 0;   // calls of TraceFrom
+  // Evaluations beyond the samples: deciding whether a sign change is a crossing, and looking
+  // for touching zeros.
+  std::uint64_t CheckEvaluations = 0;
 };
 
 // The section window's shared state: one set for the whole window, not one per running sweep.
@@ -56,6 +60,14 @@ struct SectionState {
   // Samples through the text evaluator at every call instead of the compiled form and the sign
   // cache; the pictures are the same. For comparisons and measurements.
   bool ReferenceSampling = false;
+
+  // Decides every sign change and looks for touching zeros in every plane, also where the form
+  // of F rules out poles, gaps and touching zeros (see ExprTraits); the pictures are the same.
+  // For comparisons and measurements.
+  bool IgnoreExprTraits = false;
+
+  // What the section drawn last consists of, set by its scan.
+  SectionResult LastSection;
 
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;

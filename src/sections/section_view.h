@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/color.h"
+#include "sections/section_class.h"
 
 namespace sections {
 
@@ -23,10 +24,17 @@ class SectionView {
   virtual TColor BackgroundColor() const = 0;
   // Dispatches every pending window event and returns when none is left.
   virtual void ProcessMessages() = 0;
+
+  // Told at the end of every DrawSection what the section consists of; must not dispatch
+  // events.
+  virtual void SectionDrawn(const SectionResult&) {}
+  // Told by DrawSingleSection, after the axes are drawn, to show what the section consists of
+  // under the picture.
+  virtual void ShowSectionClass(const SectionResult&) {}
 };
 
 // For drawing without a window: no labels, no events.
-class HeadlessView final : public SectionView {
+class HeadlessView : public SectionView {
  public:
   void SetLabel1FontColor(TColor) override {}
   void SetLabel2FontColor(TColor) override {}

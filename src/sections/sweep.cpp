@@ -85,9 +85,10 @@ void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, A
                        int offset) {
   CheckSweepParameters(state);
   ComputeSharedLayout(state);
-  DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
+  const SectionResult result = DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
   ComputeSharedLayout(state);
   DrawAxes(canvas, state.Layout);
+  view.ShowSectionClass(result);
 }
 
 }  // namespace sections

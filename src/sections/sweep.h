@@ -46,7 +46,8 @@ bool SweepSuperseded(const SectionState& state, Axis axis);
 void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis);
 
 // One section drawn as a sweep draws it, outside any sweep: computes the layout,
-// DrawSection(axis, offset, SweepColor(axis)), computes the layout again and draws the axes.
+// DrawSection(axis, offset, SweepColor(axis)), computes the layout again, draws the axes and
+// hands what the section consists of to view.ShowSectionClass.
 // Reads ScaleN, Frequency, Resolution and SurfaceExpr, with the checks of RunSweep; leaves the
 // flags alone.
 void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,

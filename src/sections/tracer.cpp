@@ -3,6 +3,8 @@
 #include <array>
 #include <ostream>
 
+#include "sections/section_checks.h"
+
 namespace sections {
 namespace {
 
@@ -30,6 +32,20 @@ std::ostream& operator<<(std::ostream& out, CrossingKind kind) {
   return out << static_cast<char>(kind);
 }
 
+std::ostream& operator<<(std::ostream& out, ContourEnd end) {
+  switch (end) {
+    case ContourEnd::Closed:
+      return out << "closed";
+    case ContourEnd::Edge:
+      return out << "edge";
+    case ContourEnd::Turns:
+      return out << "turns";
+    case ContourEnd::Undefined:
+      break;
+  }
+  return out << "undefined";
+}
+
 int FlipSide(int d) {
   return kFlipSide[static_cast<std::size_t>(d)];
 }
@@ -40,24 +56,46 @@ int TurnAway(int d) {
   return kTurnAway[static_cast<std::size_t>(d)];
 }
 
+namespace {
+
+// The piece a trace has drawn, from the ends of its runs (a run not made ends at the edge).
+void CountPiece(SectionClass& pieces, ContourEnd first, ContourEnd second) {
+  if (first == ContourEnd::Closed && second == ContourEnd::Closed) {
+    ++pieces.Closed;
+  } else if (first == ContourEnd::Turns && second == ContourEnd::Turns) {
+    ++pieces.Points;
+  } else {
+    ++pieces.Open;
+  }
+}
+
+}  // namespace
+
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   ++context.State.Counters.Traces;
   const Layout& layout = context.State.Layout;
+  ContourEnd first = ContourEnd::Edge;
+  ContourEnd second = ContourEnd::Edge;
   if (kind == CrossingKind::H) {
-    if (a > layout.PlaneLeft) FollowContour(context, a, b, kWestSouth);
+    if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth);
     if (a < layout.PlaneRight && PixelAt(context, a, b) != context.Color) {
-      FollowContour(context, a, b, kEastSouth);
+      second = FollowContour(context, a, b, kEastSouth);
+    } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
+      second = first;  // the start's pixel is in the colour only when it was painted before
     }
   } else {
-    if (b > layout.PlaneTop) FollowContour(context, a, b, kNorthEast);
+    if (b > layout.PlaneTop) first = FollowContour(context, a, b, kNorthEast);
     if (b < layout.PlaneBottom && PixelAt(context, a, b) != context.Color) {
-      FollowContour(context, a, b, kSouthEast);
+      second = FollowContour(context, a, b, kSouthEast);
+    } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
+      second = first;
     }
   }
   Paint(context, a, b);
+  CountPiece(context.State.LastSection.Class, first, second);
 }
 
-void FollowContour(const SectionContext& context, int a, int b, int d) {
+ContourEnd FollowContour(const SectionContext& context, int a, int b, int d) {
   int turns = 0;
   const int start = SignAt(context, a, b);
   const int a0 = a;
@@ -70,9 +108,10 @@ void FollowContour(const SectionContext& context, int a, int b, int d) {
     const int b1 = b + ahead.B;
     const int a2 = a + diagonal.A;
     const int b2 = b + diagonal.B;
-    if ((a1 == a0 && b1 == b0) || (a2 == a0 && b2 == b0)) return;
-    const int t1 = start * SignAt(context, a1, b1);
-    const int t2 = start * SignAt(context, a2, b2);
+    if ((a1 == a0 && b1 == b0) || (a2 == a0 && b2 == b0)) return ContourEnd::Closed;
+    int t1 = start * SignAt(context, a1, b1);
+    int t2 = start * SignAt(context, a2, b2);
+    TakeJumpsAsUndefined(context, a, b, a1, b1, a2, b2, t1, t2);
     if (t1 == 1 && t2 == -1) {
       turns = 0;
       a = a1;
@@ -95,15 +134,15 @@ void FollowContour(const SectionContext& context, int a, int b, int d) {
       d = TurnToward(d);
     } else if (t1 == -1) {  // t2 is -1 or 0: a turn in place
       d = TurnAway(d);
-      if (++turns == kTurnLimit) return;
+      if (++turns == kTurnLimit) return ContourEnd::Turns;
     } else if (t1 == 0 && t2 == 0) {
       turns = 0;
       if (Inside(context, a, b)) Paint(context, a, b);
-      return;
+      return ContourEnd::Undefined;
     } else {  // (+1, 0) or (0, -1)
-      return;
+      return ContourEnd::Undefined;
     }
-    if (!Inside(context, a, b)) return;
+    if (!Inside(context, a, b)) return ContourEnd::Edge;
   }
 }
 

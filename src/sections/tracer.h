@@ -32,15 +32,28 @@ int TurnToward(int d);
 // The new heading is the reverse of the old side; the new side is the old heading.
 int TurnAway(int d);
 
+// How a run of the follower ended.
+enum class ContourEnd : char {
+  Closed,     // the start point came up as a probe
+  Edge,       // the walk left the grid
+  Turns,      // four turns in place: a lone point of the start's class
+  Undefined,  // an undefined sample (or a jump of F taken as one) where the action table stops
+};
+std::ostream& operator<<(std::ostream& out, ContourEnd end);
+
 // Follows the line through the crossing whose first point is (a, b) in both directions and
 // paints it in the context's colour, the start point last. (a, b) must be inside the grid, the
-// pair's signs +1 and -1, and neither pixel in the colour yet.
+// pair's signs +1 and -1, and neither pixel in the colour yet. Counts the piece in the state's
+// LastSection: closed when every run made came back to the start, a point when every run made
+// turned in place four times, open otherwise.
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind);
 
 // Walks the grid points of (a, b)'s sign class that border the other class, starting with
 // direction code d, and paints the points it moves onto. Stops when the start point comes up as
 // a probe, at the first point outside the grid (unpainted), after four turns in place, or at an
-// undefined sample where the action table ends the walk. Never paints the start point.
-void FollowContour(const SectionContext& context, int a, int b, int d);
+// undefined sample where the action table ends the walk. Never paints the start point. A probe
+// that F reaches from the walk only by a jump or across an undefined gap is taken as undefined
+// (see TakeJumpsAsUndefined), so that no line runs along a pole.
+ContourEnd FollowContour(const SectionContext& context, int a, int b, int d);
 
 }  // namespace sections

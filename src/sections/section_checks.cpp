@@ -1,0 +1,163 @@
+#include "sections/section_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace sections {
+
+namespace {
+
+constexpr int kMostHalvings = 24;
+
+SpacePoint Midpoint(const SpacePoint& p, const SpacePoint& q) {
+  return {0.5 * (p.X + q.X), 0.5 * (p.Y + q.Y), 0.5 * (p.Z + q.Z)};
+}
+
+// The coordinates that differ between (a, b) and (a + 1, b), and between (a, b) and (a, b + 1).
+std::array<bool, 3> Varying(const SpacePoint& p, const SpacePoint& q) {
+  return {p.X != q.X, p.Y != q.Y, p.Z != q.Z};
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict) {
+  switch (verdict) {
+    case CrossingVerdict::Crossing:
+      return out << "crossing";
+    case CrossingVerdict::Jump:
+      return out << "jump";
+    case CrossingVerdict::Gap:
+      return out << "gap";
+    case CrossingVerdict::Uncertain:
+      return out << "uncertain";
+    case CrossingVerdict::SameSide:
+      break;
+  }
+  return out << "same side";
+}
+
+CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
+                               std::uint64_t& evaluations) {
+  EvalResult result;
+  const auto value = [&](const SpacePoint& s) {
+    ++evaluations;
+    expr.Evaluate(result, s.X, s.Y, s.Z);
+    return result.Value;
+  };
+  try {
+    const Extended vp = value(p);
+    if (result.Undefined) return CrossingVerdict::SameSide;
+    const Extended vq = value(q);
+    if (result.Undefined) return CrossingVerdict::SameSide;
+    if ((vp > 0) == (vq > 0)) return CrossingVerdict::SameSide;
+    if (vp == 0 || vq == 0) return CrossingVerdict::Crossing;
+    // lo keeps p's class, hi q's.
+    SpacePoint lo = p;
+    SpacePoint hi = q;
+    Extended vlo = vp;
+    Extended vhi = vq;
+    const Extended first = std::max(std::fabs(vp), std::fabs(vq));
+    Extended largest = first;
+    for (int k = 0; k < kMostHalvings; ++k) {
+      const SpacePoint m = Midpoint(lo, hi);
+      if (m == lo || m == hi) break;
+      const Extended v = value(m);
+      if (result.Undefined) return CrossingVerdict::Gap;
+      if (v == 0) return CrossingVerdict::Crossing;
+      if ((v > 0) == (vp > 0)) {
+        lo = m;
+        vlo = v;
+      } else {
+        hi = m;
+        vhi = v;
+      }
+      largest = std::max(std::fabs(vlo), std::fabs(vhi));
+      if (largest <= first / 4) return CrossingVerdict::Crossing;
+    }
+    return largest >= first ? CrossingVerdict::Jump : CrossingVerdict::Uncertain;
+  } catch (const ArithmeticError&) {
+    // An evaluation off the grid faulted: the samples alone cannot tell.
+    return CrossingVerdict::Uncertain;
+  }
+}
+
+void SectionChecks::Prepare(const SectionContext& context) {
+  const SectionState& state = context.State;
+  compiled_.emplace(state.SurfaceExpr);
+  const ExprTraits traits = TraitsOf(*compiled_);
+  decides_ = !traits.Continuous || state.IgnoreExprTraits;
+  const SpacePoint origin = SpaceOf(context, 0, 0);
+  const std::array<bool, 3> column = Varying(origin, SpaceOf(context, 1, 0));
+  const std::array<bool, 3> row = Varying(origin, SpaceOf(context, 0, 1));
+  bool monotone = false;
+  for (std::size_t v = 0; v < 3; ++v)
+    monotone = monotone || ((column[v] || row[v]) && traits.Monotone[v]);
+  mayTouch_ = !monotone || state.IgnoreExprTraits;
+  if (!decides_) return;
+  const Layout& layout = state.Layout;
+  left_ = layout.PlaneLeft - 1;
+  top_ = layout.PlaneTop - 1;
+  columns_ = std::max(0, layout.PlaneRight - layout.PlaneLeft + 3);
+  rows_ = std::max(0, layout.PlaneBottom - layout.PlaneTop + 3);
+  const std::size_t size = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  south_.assign(size, 0);
+  east_.assign(size, 0);
+}
+
+const CompiledExpr& SectionChecks::Expr(const SectionContext& context) {
+  if (!compiled_) Prepare(context);
+  return *compiled_;
+}
+
+bool SectionChecks::MayTouch(const SectionContext& context) {
+  if (!compiled_) Prepare(context);
+  return mayTouch_;
+}
+
+std::uint8_t* SectionChecks::Cached(int a, int b, bool south) {
+  const int i = a - left_;
+  const int j = b - top_;
+  if (i < 0 || j < 0 || i >= columns_ || j >= rows_) return nullptr;
+  std::vector<std::uint8_t>& pairs = south ? south_ : east_;
+  return &pairs[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) +
+                static_cast<std::size_t>(i)];
+}
+
+bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2) {
+  if (!compiled_) Prepare(context);
+  if (!decides_) return true;
+  // The pair by its first point: the one with the smaller row, or the smaller column.
+  const bool south = a == a2;
+  std::uint8_t* cached = Cached(std::min(a, a2), std::min(b, b2), south);
+  CrossingVerdict verdict;
+  if (cached != nullptr && *cached != 0) {
+    verdict = static_cast<CrossingVerdict>(*cached - 1);
+  } else {
+    SectionState& state = context.State;
+    verdict = DecideCrossing(*compiled_, SpaceOf(context, a, b), SpaceOf(context, a2, b2),
+                             state.Counters.CheckEvaluations);
+    if (cached != nullptr) *cached = static_cast<std::uint8_t>(static_cast<int>(verdict) + 1);
+    if (verdict == CrossingVerdict::Jump) ++state.LastSection.Jumps;
+    if (verdict == CrossingVerdict::Gap) ++state.LastSection.Gaps;
+    if (verdict == CrossingVerdict::Uncertain) ++state.LastSection.Uncertain;
+  }
+  return verdict == CrossingVerdict::Crossing || verdict == CrossingVerdict::SameSide;
+}
+
+void TakeJumpsAsUndefined(const SectionContext& context, int a, int b, int a1, int b1, int a2,
+                          int b2, int& t1, int& t2) {
+  if (t1 == -1 && !TrueCrossing(context, a, b, a1, b1)) t1 = 0;
+  if (t1 == 1 && t2 == -1) {
+    if (!TrueCrossing(context, a1, b1, a2, b2)) t2 = 0;
+  } else if (t1 == -1 && t2 == 1) {
+    if (!TrueCrossing(context, a2, b2, a1, b1)) t2 = 0;
+  } else if (t2 == 1 && t1 != -1) {
+    // The follower moves onto p2 beside s, the other class it keeps on its side.
+    const int as = a + a2 - a1;
+    const int bs = b + b2 - b1;
+    if (!TrueCrossing(context, a2, b2, as, bs)) t2 = 0;
+  }
+}
+
+}  // namespace sections

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "expr/compiled.h"
+#include "expr/traits.h"
+#include "sections/frames.h"
+
+namespace sections {
+
+// What lies between two neighbouring samples of opposite sign.
+enum class CrossingVerdict : std::uint8_t {
+  Crossing,   // F passes through 0: a section line runs between them
+  Jump,       // F grows towards a pole as the interval is halved
+  Gap,        // F is undefined somewhere between them
+  Uncertain,  // the halving could not tell, or an evaluation faulted
+  SameSide,   // no change of sign after all (an end is undefined, or both have one class)
+};
+std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict);
+
+// Decides between p and q by halving the interval with exact evaluations of expr: a change of
+// sign through a zero keeps it, bracketed, and the end values shrink with the interval; across
+// a pole they grow. Crossing once the larger end value is a quarter of the first one or less
+// (or an exact zero is met), Gap at an undefined midpoint, Jump when after at most 24 halvings
+// it is not below the first one, Uncertain in between or on a fault (which is not raised: these
+// evaluations are not samples). Adds the evaluations made to evaluations.
+CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
+                               std::uint64_t& evaluations);
+
+// The checks of one section beyond its samples, prepared at their first use from the state as
+// the sampler is: the surface's text compiled once more for evaluations off the grid, what its
+// form guarantees, and the verdicts of the pairs decided so far, so that each pair is decided
+// and counted once.
+class SectionChecks {
+ public:
+  // Whether the sign change between grid points (a, b) and its neighbour (a2, b2) is a
+  // crossing. Always true where the form of F rules out poles and gaps.
+  bool CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2);
+
+  // Whether the plane of context may hold touching zeros: neither of its grid coordinates is
+  // one in which F is monotone.
+  bool MayTouch(const SectionContext& context);
+
+  const CompiledExpr& Expr(const SectionContext& context);
+
+ private:
+  void Prepare(const SectionContext& context);
+  std::uint8_t* Cached(int a, int b, bool south);
+
+  std::optional<CompiledExpr> compiled_;
+  bool decides_ = false;
+  bool mayTouch_ = false;
+  // Verdicts + 1 (0: not decided) of the pairs (a, b)-(a, b + 1) and (a, b)-(a + 1, b) over the
+  // grid widened by one point on every side.
+  int left_ = 0;
+  int top_ = 0;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::uint8_t> south_;
+  std::vector<std::uint8_t> east_;
+};
+
+// Whether the scan's or the tracer's sign change between (a, b) and its neighbour (a2, b2) is
+// a crossing (see SectionChecks::CrossingHolds).
+inline bool TrueCrossing(const SectionContext& context, int a, int b, int a2, int b2) {
+  return !context.Checks || context.Checks->CrossingHolds(context, a, b, a2, b2);
+}
+
+// The follower's probe classes t1 (p1, straight ahead) and t2 (p2, diagonally ahead) from the
+// current point (a, b), with the other class expected at s = (a, b) + (p2 - p1), as it acts on
+// them: a probe of the other class that F reaches only by a jump or across a gap counts as
+// undefined (0), and so does a probe of the start's class that the follower would move onto or
+// paint when the other class beside it is reached that way, so that no line runs along a pole.
+void TakeJumpsAsUndefined(const SectionContext& context, int a, int b, int a1, int b1, int a2,
+                          int b2, int& t1, int& t2);
+
+}  // namespace sections

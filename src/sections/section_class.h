@@ -1,0 +1,58 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "common/axis.h"
+
+namespace sections {
+
+// What a drawn section consists of: closed curves, open curves (ending at the grid's edge or
+// at a place where F is undefined or jumps), and isolated points. Empty when all are 0.
+struct SectionClass {
+  int Closed = 0;
+  int Open = 0;
+  int Points = 0;
+  bool Empty() const { return Closed == 0 && Open == 0 && Points == 0; }
+  friend bool operator==(const SectionClass&, const SectionClass&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const SectionClass& sectionClass);
+
+// The words a language uses for the parts of a classification.
+struct SectionClassWords {
+  const char* Empty;   // "empty"
+  const char* Closed;  // "closed"
+  const char* Open;    // "open"
+  const char* Point;   // "point": one isolated point
+  const char* Points;  // "points": more than one, followed by the count
+};
+inline constexpr SectionClassWords kEnglishClassWords{"empty", "closed", "open", "point", "points"};
+
+// "empty", or the non-zero parts in the order closed, open, points, joined by ", ":
+// "closed 1", "open 2", "point", "closed 1, points 2" (UTF-8, in the words given).
+std::string SectionClassText(const SectionClass& sectionClass,
+                             const SectionClassWords& words = kEnglishClassWords);
+
+// What DrawSection found in one section besides its pixels.
+struct SectionResult {
+  sections::Axis Axis = sections::Axis::X;
+  double Level = 0;
+  SectionClass Class;
+  // Sign changes that were not taken for crossings: F jumps across a pole, an undefined gap
+  // lies between the two samples, or the samples could not tell (the test faulted or was
+  // inconclusive). Each pair of grid points is counted once.
+  int Jumps = 0;
+  int Gaps = 0;
+  int Uncertain = 0;
+  // Touching zeros drawn: points where |F| reaches the evaluator's rounding level without a
+  // change of sign.
+  int TouchingPoints = 0;
+  int TouchingLines = 0;
+  friend bool operator==(const SectionResult&, const SectionResult&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const SectionResult& result);
+
+// "z=0.500 closed 1": the plane, h with three decimals, and the English classification.
+std::string DescribeSection(const SectionResult& result);
+
+}  // namespace sections

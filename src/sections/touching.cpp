@@ -1,0 +1,336 @@
+#include "sections/touching.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "sections/section_checks.h"
+
+namespace sections {
+
+namespace {
+
+// The lattice's spacing in grid points, both ways.
+constexpr int kLattice = 8;
+// |F| at its minimum, against the change of F across one grid step there, below which F is
+// taken to reach 0: the zero is missed by less than about 3e-5 of a grid step.
+constexpr Extended kRoundingLevel = 0x1p-30L;
+// How close, in grid points, a drawn pixel keeps a touching zero undrawn.
+constexpr int kNear = 2;
+// Halvings of a golden-section search: the bracket shrinks to 0.618^60, about 1e-12 of itself.
+constexpr int kGoldenSteps = 60;
+// Rounds of minimising along the two grid directions in turn.
+constexpr int kRounds = 12;
+// The half-width, in grid points, of the dot drawn for an isolated touching zero: wide enough to
+// show beside an axis drawn through it.
+constexpr int kDotRadius = 2;
+// A valley with more points than this is not drawn (F vanishing on a whole region, say).
+constexpr std::size_t kMostValleyPoints = 1 << 15;
+// Lattice minima beyond this many in one plane (a flat F, say) are not refined.
+constexpr std::size_t kMostCandidates = 64;
+
+struct GridPoint {
+  int A = 0;
+  int B = 0;
+};
+
+// Evaluations of F at grid positions with fractional parts, by the frame's affine map, without
+// faults.
+class Surface {
+ public:
+  explicit Surface(const SectionContext& context)
+      : context_(context), expr_(context.Checks->Expr(context)) {}
+
+  // F at (a, b), or nothing where F is undefined or its evaluation faults.
+  std::optional<Extended> At(double a, double b) const {
+    const double ia = std::floor(a);
+    const double ib = std::floor(b);
+    const int ga = static_cast<int>(ia);
+    const int gb = static_cast<int>(ib);
+    const SpacePoint p = SpaceOf(context_, ga, gb);
+    SpacePoint s = p;
+    if (a != ia || b != ib) {
+      const SpacePoint pa = SpaceOf(context_, ga + 1, gb);
+      const SpacePoint pb = SpaceOf(context_, ga, gb + 1);
+      const double fa = a - ia;
+      const double fb = b - ib;
+      s = {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
+           p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
+    }
+    return Evaluate(s);
+  }
+
+  std::optional<Extended> Evaluate(const SpacePoint& s) const {
+    ++context_.State.Counters.CheckEvaluations;
+    EvalResult result;
+    try {
+      expr_.Evaluate(result, s.X, s.Y, s.Z);
+    } catch (const ArithmeticError&) {
+      return std::nullopt;  // not a sample: the fault is not raised here
+    }
+    if (result.Undefined) return std::nullopt;
+    return result.Value;
+  }
+
+  const SectionContext& Context() const { return context_; }
+
+ private:
+  const SectionContext& context_;
+  const CompiledExpr& expr_;
+};
+
+bool Positive(Extended v) {
+  return v > 0;
+}
+
+// The least |F| found along one grid direction from (a, b), over t in [-reach, reach]: Lost
+// when F is undefined there, an evaluation faults, or F takes the other sign (a crossing, which
+// is the scan's), Found otherwise (with Value 0 as soon as an exact zero is met).
+struct LineMinimum {
+  enum Outcome { Found, Lost } outcome = Lost;
+  double T = 0;
+  Extended Value = 0;  // |F| at T
+};
+
+LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool alongA, double reach,
+                          bool positive) {
+  const auto at = [&](double t) { return alongA ? surface.At(a + t, b) : surface.At(a, b + t); };
+  LineMinimum best;
+  // False when the search ends at t.
+  const auto probe = [&](double t, Extended& value) -> bool {
+    const std::optional<Extended> v = at(t);
+    if (v && *v == 0) {
+      best = {LineMinimum::Found, t, 0};
+      return false;
+    }
+    if (!v || Positive(*v) != positive) {
+      best.outcome = LineMinimum::Lost;
+      return false;
+    }
+    value = std::fabs(*v);
+    return true;
+  };
+  Extended f0 = 0;
+  if (!probe(0, f0)) return best;
+  best = {LineMinimum::Found, 0, f0};
+  // Golden-section search on [-reach, reach].
+  constexpr double kRatio = 0.6180339887498949;
+  double lo = -reach;
+  double hi = reach;
+  double x1 = hi - kRatio * (hi - lo);
+  double x2 = lo + kRatio * (hi - lo);
+  Extended f1 = 0;
+  Extended f2 = 0;
+  if (!probe(x1, f1) || !probe(x2, f2)) return best;
+  for (int k = 0; k < kGoldenSteps; ++k) {
+    if (f1 < best.Value) best = {LineMinimum::Found, x1, f1};
+    if (f2 < best.Value) best = {LineMinimum::Found, x2, f2};
+    if (best.Value == 0) return best;
+    if (f1 <= f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - kRatio * (hi - lo);
+      if (!probe(x1, f1)) return best;
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + kRatio * (hi - lo);
+      if (!probe(x2, f2)) return best;
+    }
+  }
+  return best;
+}
+
+// The change of F across one grid step at (a, b) along the direction, or 0 where it cannot be
+// taken.
+Extended ChangeAcross(const Surface& surface, double a, double b, bool alongA, Extended value) {
+  Extended change = 0;
+  for (const double t : {-1.0, 1.0}) {
+    const std::optional<Extended> v = alongA ? surface.At(a + t, b) : surface.At(a, b + t);
+    if (!v) return 0;
+    change = std::max(change, std::fabs(*v - value));
+  }
+  return change;
+}
+
+bool AtRoundingLevel(Extended least, Extended change) {
+  return change > 0 && least <= kRoundingLevel * change;
+}
+
+// From a lattice minimum, the place nearby where F reaches 0 without a crossing, if any.
+std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool positive) {
+  double a = a0;
+  double b = b0;
+  double reach = kLattice;
+  for (int round = 0; round < kRounds; ++round) {
+    for (const bool alongA : {true, false}) {
+      const LineMinimum m = MinimiseAlong(surface, a, b, alongA, reach, positive);
+      if (m.outcome == LineMinimum::Lost) return std::nullopt;
+      (alongA ? a : b) += m.T;
+      const Extended change = std::max(ChangeAcross(surface, a, b, true, m.Value),
+                                       ChangeAcross(surface, a, b, false, m.Value));
+      if (AtRoundingLevel(m.Value, change)) {
+        return GridPoint{static_cast<int>(std::lround(a)), static_cast<int>(std::lround(b))};
+      }
+    }
+    reach = std::max(1.0, reach / 2);
+  }
+  return std::nullopt;
+}
+
+// Grid point q lies on a valley of |F| that reaches 0: along one grid direction its |F| is the
+// least of the three, all of one class, and the least |F| between its two neighbours reaches 0.
+bool OnValley(const Surface& surface, const GridPoint& q) {
+  const std::optional<Extended> f0 = surface.At(q.A, q.B);
+  if (!f0) return false;
+  const bool positive = Positive(*f0);
+  for (const bool alongA : {true, false}) {
+    const std::optional<Extended> before =
+        alongA ? surface.At(q.A - 1, q.B) : surface.At(q.A, q.B - 1);
+    const std::optional<Extended> after =
+        alongA ? surface.At(q.A + 1, q.B) : surface.At(q.A, q.B + 1);
+    if (!before || !after || Positive(*before) != positive || Positive(*after) != positive)
+      continue;
+    if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
+    const LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
+    const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
+    if (m.outcome == LineMinimum::Found && AtRoundingLevel(m.Value, change)) return true;
+  }
+  return false;
+}
+
+// Whether a pixel within kNear grid points of q is in the section's colour already.
+bool NearDrawn(const SectionContext& context, const GridPoint& q) {
+  for (int db = -kNear; db <= kNear; ++db) {
+    for (int da = -kNear; da <= kNear; ++da) {
+      if (Inside(context, q.A + da, q.B + db) &&
+          PixelAt(context, q.A + da, q.B + db) == context.Color)
+        return true;
+    }
+  }
+  return false;
+}
+
+// The grid points of the valley through seed, 8-connected, or nothing when it grows too large.
+std::optional<std::vector<GridPoint>> Valley(const Surface& surface, const GridPoint& seed) {
+  const SectionContext& context = surface.Context();
+  const Layout& layout = context.State.Layout;
+  const int columns = layout.PlaneRight - layout.PlaneLeft + 1;
+  const int rows = layout.PlaneBottom - layout.PlaneTop + 1;
+  std::vector<bool> seen(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  const auto mark = [&](const GridPoint& q) {
+    const std::size_t index =
+        static_cast<std::size_t>(q.B - layout.PlaneTop) * static_cast<std::size_t>(columns) +
+        static_cast<std::size_t>(q.A - layout.PlaneLeft);
+    const bool was = seen[index];
+    seen[index] = true;
+    return !was;
+  };
+  std::vector<GridPoint> valley{seed};
+  mark(seed);
+  for (std::size_t k = 0; k < valley.size(); ++k) {
+    if (valley.size() > kMostValleyPoints) return std::nullopt;
+    const GridPoint p = valley[k];
+    for (int db = -1; db <= 1; ++db) {
+      for (int da = -1; da <= 1; ++da) {
+        const GridPoint q{p.A + da, p.B + db};
+        if (!Inside(context, q.A, q.B) || !mark(q)) continue;
+        if (OnValley(surface, q)) valley.push_back(q);
+      }
+    }
+  }
+  return valley;
+}
+
+bool OnEdge(const Layout& layout, const GridPoint& q) {
+  return q.A == layout.PlaneLeft || q.A == layout.PlaneRight || q.B == layout.PlaneTop ||
+         q.B == layout.PlaneBottom;
+}
+
+// Draws what touches 0 near seed, unless a drawn pixel is near; counts it.
+void DrawFrom(const Surface& surface, const GridPoint& seed) {
+  const SectionContext& context = surface.Context();
+  if (!Inside(context, seed.A, seed.B) || NearDrawn(context, seed)) return;
+  const std::optional<std::vector<GridPoint>> valley = Valley(surface, seed);
+  SectionResult& result = context.State.LastSection;
+  if (!valley) {
+    ++result.Uncertain;
+    return;
+  }
+  if (valley->size() == 1) {
+    for (int db = -kDotRadius; db <= kDotRadius; ++db) {
+      for (int da = -kDotRadius; da <= kDotRadius; ++da) {
+        if (Inside(context, seed.A + da, seed.B + db)) Paint(context, seed.A + da, seed.B + db);
+      }
+    }
+    ++result.TouchingPoints;
+    ++result.Class.Points;
+    return;
+  }
+  // The points near a line drawn before stay undrawn; the valley's own points do not count.
+  std::vector<GridPoint> drawn;
+  for (const GridPoint& q : *valley) {
+    if (!NearDrawn(context, q)) drawn.push_back(q);
+  }
+  bool edge = false;
+  for (const GridPoint& q : drawn) {
+    Paint(context, q.A, q.B);
+    edge = edge || OnEdge(context.State.Layout, q);
+  }
+  if (drawn.empty()) return;
+  ++result.TouchingLines;
+  ++(edge ? result.Class.Open : result.Class.Closed);
+}
+
+}  // namespace
+
+void DrawTouchingZeros(const SectionContext& context) {
+  if (!context.Checks || !context.Checks->MayTouch(context)) return;
+  const Surface surface(context);
+  const Layout& layout = context.State.Layout;
+  std::vector<int> as;
+  std::vector<int> bs;
+  for (int a = layout.PlaneLeft; a <= layout.PlaneRight; a += kLattice) as.push_back(a);
+  for (int b = layout.PlaneTop; b <= layout.PlaneBottom; b += kLattice) bs.push_back(b);
+  const std::size_t na = as.size();
+  const std::size_t nb = bs.size();
+  if (na < 3 || nb < 3) return;
+  // |F| with the class in the sign: NaN where undefined.
+  std::vector<Extended> values(na * nb);
+  for (std::size_t j = 0; j < nb; ++j) {
+    for (std::size_t i = 0; i < na; ++i) {
+      const std::optional<Extended> v = surface.At(as[i], bs[j]);
+      values[j * na + i] = v ? *v : std::nan("");
+    }
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> candidates;
+  for (std::size_t j = 1; j + 1 < nb; ++j) {
+    for (std::size_t i = 1; i + 1 < na; ++i) {
+      const Extended v = values[j * na + i];
+      if (std::isnan(v)) continue;
+      bool minimum = true;
+      for (std::size_t dj = 0; dj < 3 && minimum; ++dj) {
+        for (std::size_t di = 0; di < 3 && minimum; ++di) {
+          const Extended w = values[(j + dj - 1) * na + (i + di - 1)];
+          minimum = !std::isnan(w) && Positive(w) == Positive(v) && std::fabs(v) <= std::fabs(w);
+        }
+      }
+      if (minimum) candidates.push_back({i, j});
+    }
+  }
+  if (candidates.size() > kMostCandidates) {
+    context.State.LastSection.Uncertain += static_cast<int>(candidates.size());
+    return;
+  }
+  for (const auto& [i, j] : candidates) {
+    const std::optional<GridPoint> zero =
+        Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+    if (zero) DrawFrom(surface, *zero);
+  }
+}
+
+}  // namespace sections
