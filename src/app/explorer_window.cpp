@@ -144,7 +144,7 @@ void TForm8::DrawSingle() {
   const Layout layout = State.Layout;
   DrawFlatSection(State, Canvas, frame_, axis_, Offset(), SweepColor(axis_));
   State.Layout = layout;
-  Label2->SetCaption(ShapeDescription(*texts_, ShapeOfSection(Canvas, frame_, SweepColor(axis_))));
+  Label2->SetCaption(ShapeDescription(*texts_, State.LastSection.Class));
 }
 
 void TForm8::DrawFamilyAtlas() {
@@ -203,7 +203,7 @@ void TForm8::ComputeNextMark() {
     markTimer_.stop();  // a fault is reported once; the marks stay undrawn
     throw;
   }
-  markShapes_.push_back(ShapeOfSection(scratch, frame, color));
+  markShapes_.push_back(state.LastSection.Class);
   if (markShapes_.size() == offsets_.size()) {
     markTimer_.stop();
     marks_[AxisIndex(axis_)] = DescriptionChanges(markShapes_);

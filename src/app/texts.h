@@ -53,7 +53,8 @@ QString AboveBoundMessage(const LanguageTexts& texts, const QString& m);
 // "N=0!  ...", the refusal of a frequency of 0.
 QString FrequencyZeroMessage(const LanguageTexts& texts);
 
-struct SectionShape;
+struct SectionClass;
+using SectionShape = SectionClass;
 // What a section consists of, as the explorer describes it: "no section", "a point", or the
 // counts of closed curves, open curves and points that it has.
 QString ShapeDescription(const LanguageTexts& texts, const SectionShape& shape);

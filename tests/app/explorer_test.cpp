@@ -188,9 +188,9 @@ TEST_F(ExplorerTest, SliderMarksWhereTheDescriptionChanges) {
   EXPECT_TRUE(Form8->MarksPending());
   for (int pass = 0; pass < 1000 && Form8->MarksPending(); ++pass) Application.ProcessMessages();
   EXPECT_FALSE(Form8->MarksPending());
-  // h = -3, -2.5, ... 3: no section up to -2 (the tangent point lies between the coarse samples),
-  // circles from -1.5 to 1.5.
-  EXPECT_EQ(Form8->TrackBar1->Marks(), (std::vector<int>{3, 10}));
+  // h = -3, -2.5, ... 3: no section up to -2.5, the tangent points at -2 and 2, circles from
+  // -1.5 to 1.5.
+  EXPECT_EQ(Form8->TrackBar1->Marks(), (std::vector<int>{2, 3, 10, 11}));
   EXPECT_EQ(DescriptionChanges({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {0, 2, 0}}),
             (std::vector<int>{2, 3}));
   EXPECT_TRUE(errors.empty());
