@@ -33,22 +33,52 @@ for p in "${packages[@]}" "${optional[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# Prints the words from $2 on in lines of at most 80 characters, indented; every line but the
+# last ends in $1 (" \" makes them paste as one command).
+wrapped() {
+  local end=$1 line="" word
+  local -a lines=()
+  shift
+  for word; do
+    if [ -n "$line" ] && [ $((${#line} + 1 + ${#word})) -gt 80 ]; then
+      lines+=("$line")
+      line=$word
+    else
+      line=${line:+$line }$word
+    fi
+  done
+  lines+=("$line")
+  local last=$((${#lines[@]} - 1)) i
+  for i in "${!lines[@]}"; do
+    if [ "$i" -lt "$last" ]; then echo "    ${lines[i]}$end"; else echo "    ${lines[i]}"; fi
+  done
+}
+command_lines() {
+  echo "  apt-get update && apt-get install -y --no-install-recommends \\"
+  wrapped " \\" "${missing[@]}"
+}
+
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "Missing Debian packages: ${missing[*]}" >&2
-    echo "Installing them needs root, and sudo is not installed. Run as root (for example after 'su -'):" >&2
-    echo "  $command" >&2
-    echo "then run this command again." >&2
+    {
+      echo "Missing Debian packages:"
+      wrapped "" "${missing[@]}"
+      echo "Installing them needs root, and sudo is not installed. As root (for example after"
+      echo "'su -'), run"
+      command_lines
+      echo "and then this command again."
+    } >&2
     exit 1
   fi
   sudo=(sudo)
 fi
 
-echo "Installing with apt-get: ${missing[*]}"
-echo "On a fresh Debian 12 that is about 190 packages with their dependencies (about 880 MiB on disk)"
-echo "and takes a few minutes; the first build after it takes one to a few minutes more."
+echo "Installing with apt-get:"
+wrapped "" "${missing[@]}"
+echo "On a fresh Debian 12 that is about 210 packages with their dependencies (about 340 MiB to"
+echo "download, 920 MiB on disk) and takes several minutes; the first build after it takes a few"
+echo "minutes more."
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
@@ -58,8 +88,10 @@ install() {
 }
 if ! install >"$log" 2>&1; then
   tail -n 15 "$log" >&2
-  echo "Installing the packages failed (apt-get's last lines above). The command, to run as root:" >&2
-  echo "  $command" >&2
+  {
+    echo "Installing the packages failed (apt-get's last lines above). The command, to run as root:"
+    command_lines
+  } >&2
   exit 1
 fi
 echo "Installed."
