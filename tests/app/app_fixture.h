@@ -28,6 +28,15 @@ namespace sections {
 
 using namespace Qt::Literals::StringLiterals;
 
+// Exactly the flag of command is set.
+inline void ExpectOnlyFlag(const SectionState& state, bool SectionState::*flag) {
+  for (bool SectionState::*each : {&SectionState::SweepX, &SectionState::SweepY,
+                                   &SectionState::SweepZ, &SectionState::CoeffRequested,
+                                   &SectionState::FrequencyRequested, &SectionState::ScaleRequested,
+                                   &SectionState::EquationRequested, &SectionState::ExitRequested})
+    EXPECT_EQ(state.*each, each == flag);
+}
+
 // A fresh set of the seven windows per test; error boxes are recorded instead of shown.
 class AppTest : public ::testing::Test {
  protected:

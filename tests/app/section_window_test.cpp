@@ -25,15 +25,6 @@ int CountPixels(const Canvas& canvas, TColor color) {
   return count;
 }
 
-// Exactly the flag of command is set.
-void ExpectOnlyFlag(const SectionState& state, bool SectionState::*flag) {
-  for (bool SectionState::*each : {&SectionState::SweepX, &SectionState::SweepY,
-                                   &SectionState::SweepZ, &SectionState::CoeffRequested,
-                                   &SectionState::FrequencyRequested, &SectionState::ScaleRequested,
-                                   &SectionState::EquationRequested, &SectionState::ExitRequested})
-    EXPECT_EQ(state.*each, each == flag);
-}
-
 TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheStoredFrequency) {
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
   Form6->Label3->SetCaption(u"not read"_s);  // the sweeps read Label10
