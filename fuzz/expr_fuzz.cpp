@@ -1,6 +1,7 @@
 // libFuzzer target: an expression text through every way the program evaluates it, compared bit
-// for bit with the text evaluator at grid points of every plane. Any difference in value,
-// undefinedness or fault aborts with the text and the point.
+// for bit with the text evaluator at grid points of every plane, and through the equation
+// checker, whose accepted forms must lie inside the evaluator's syntax. Any difference in value,
+// undefinedness or fault, and any accepted form outside the syntax, aborts with the text.
 //
 // Input: the text up to the first newline (at most 255 bytes, as the program holds); the bytes
 // after it choose the points, one byte a coordinate (see CoordinateOf). When they run out, a
@@ -15,13 +16,16 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "expr/checker.h"
 #include "expr/compiled.h"
 #include "expr/evaluator.h"
 #include "expr_differential.h"
+#include "syntax_audit.h"
 
 namespace sections {
 namespace {
@@ -153,6 +157,54 @@ void CheckPlane(const std::string& text, const CompiledExpr& compiled, Variable 
   }
 }
 
+// The text through every path at the points that pointBytes choose.
+void CheckEvaluationPaths(const std::string& text, std::string_view pointBytes) {
+  Choices choices(pointBytes);
+  const CompiledExpr compiled(text);
+  // Every ordered pair of variables: the oblique frames' planes and the flat frames' among them.
+  constexpr Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
+  for (const Variable column : kVariables) {
+    for (const Variable row : kVariables) {
+      if (column != row) CheckPlane(text, compiled, column, row, choices);
+    }
+  }
+}
+
+[[noreturn]] void CheckerFault(const std::string& text, const EquationCheck& check,
+                               const std::string& why) {
+  std::cerr << "\nthe equation checker accepts \"" << text << "\" as \"" << check.evaluable
+            << "\", but " << why << std::endl;
+  std::abort();
+}
+
+// The equation checker: whatever it accepts has an evaluable form that the evaluator reads inside
+// its syntax, within the length it is given, and that form goes through every path as well; a
+// refusal lies within the text and has its message in both languages.
+void CheckEquationChecker(const std::string& text, std::string_view pointBytes) {
+  const EquationCheck check = CheckEquation(text);
+  if (!check.Accepted()) {
+    if (check.offset > text.size()) {
+      std::cerr << "\nthe refusal of \"" << text << "\" lies beyond it, at byte " << check.offset
+                << std::endl;
+      std::abort();
+    }
+    for (const MessageLanguage language : {MessageLanguage::Russian, MessageLanguage::English}) {
+      if (EquationMessage(check, language).empty()) {
+        std::cerr << "\nthe refusal of \"" << text << "\" has no message" << std::endl;
+        std::abort();
+      }
+    }
+    return;
+  }
+  SyntaxAudit audit;
+  if (const std::optional<std::string> outside = audit.Expression(check.evaluable))
+    CheckerFault(text, check, "the evaluator reads " + *outside + " outside the syntax");
+  if (!audit.sawVariable) CheckerFault(text, check, "it holds no variable");
+  if (RewrittenLength(check.evaluable) > kLongestEvaluatedText)
+    CheckerFault(text, check, "it is too long once rewritten");
+  if (check.evaluable != text) CheckEvaluationPaths(check.evaluable, pointBytes);
+}
+
 }  // namespace
 }  // namespace sections
 
@@ -162,15 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t newline = input.find('\n');
   const std::string text(input.substr(0, newline));
   if (text.size() > kLongestText) return -1;
-  Choices choices(newline == std::string_view::npos ? std::string_view()
-                                                    : input.substr(newline + 1));
-  const CompiledExpr compiled(text);
-  // Every ordered pair of variables: the oblique frames' planes and the flat frames' among them.
-  constexpr Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
-  for (const Variable column : kVariables) {
-    for (const Variable row : kVariables) {
-      if (column != row) CheckPlane(text, compiled, column, row, choices);
-    }
-  }
+  const std::string_view pointBytes =
+      newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+  CheckEvaluationPaths(text, pointBytes);
+  CheckEquationChecker(text, pointBytes);
   return 0;
 }
