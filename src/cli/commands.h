@@ -10,6 +10,7 @@ namespace sections::cli {
 int RunEval(const std::vector<std::string>& args);
 int RunLayout(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
+int RunAtlas(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunGallery(const std::vector<std::string>& args);
 

@@ -16,6 +16,7 @@ constexpr const char* kHelp =
     "                         evaluate TEXT at the point (x, y, z)\n"
     "  layout N [W H]         print the drawing layout for scale N and client size W x H\n"
     "  render --scale N ...   draw the section window's picture into a PNG file\n"
+    "  atlas --scale N ...    draw a family's sections in true shape, one view each, into a PNG\n"
     "  check TEXT [--lang ru|en]\n"
     "                         print the evaluable form of an equation, or why it is refused\n"
     "  gallery                list the classic surfaces: key, equation, name\n"
@@ -49,6 +50,7 @@ int Run(std::vector<std::string> args) {
   if (command == "eval") return sections::cli::RunEval(args);
   if (command == "layout") return sections::cli::RunLayout(args);
   if (command == "render") return sections::cli::RunRender(args);
+  if (command == "atlas") return sections::cli::RunAtlas(args);
   if (command == "check") return sections::cli::RunCheck(args);
   if (command == "gallery") return sections::cli::RunGallery(args);
   std::cerr << "sections-cli: unknown command '" << command << "'\n" << kHelp;

@@ -5,17 +5,14 @@
 #include <variant>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "cli/commands.h"
 #include "cli/equation_argument.h"
 #include "cli/scale_arguments.h"
-#include "expr/checker.h"
+#include "cli/text_fonts.h"
 #include "expr/evaluator.h"
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
-#include "sections/gallery.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
@@ -45,22 +42,13 @@ struct SectionStep {
 using DrawStep = std::variant<SweepStep, SectionStep>;
 
 struct RenderOptions {
-  int Scale = 0;
+  DrawingParameters Drawing;
   ClientSize Size{kDesignClientWidth, kDesignClientHeight};
-  int Frequency = 1;
-  int Resolution = 1;
   std::string Expr = kSampleSurfaceExpr;
   std::vector<DrawStep> Steps;
   std::string Output;
   bool Describe = false;
 };
-
-std::optional<Axis> ParseAxis(const std::string& text) {
-  if (text == "x" || text == "X") return Axis::X;
-  if (text == "y" || text == "Y") return Axis::Y;
-  if (text == "z" || text == "Z") return Axis::Z;
-  return std::nullopt;
-}
 
 // "AXIS:OFFSET", the offset a whole number of pixels.
 std::optional<SectionStep> ParseSection(const std::string& text) {
@@ -79,7 +67,6 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     return std::nullopt;
   };
   RenderOptions options;
-  bool haveScale = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
     if (option == "--describe") {
@@ -88,25 +75,13 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     }
     if (i + 1 >= args.size()) return refuse("'" + option + "' needs a value");
     const std::string& value = args[++i];
-    if (option == "--scale") {
-      const std::optional<int> n = ParseInteger(value);
-      if (!n || *n < 2) return refuse("N must be a whole number of at least 2");
-      options.Scale = *n;
-      haveScale = true;
+    std::string why;
+    if (ParseDrawingOption(option, value, options.Drawing, why)) {
+      if (!why.empty()) return refuse(why);
     } else if (option == "--size") {
       const std::optional<ClientSize> size = ParseClientSize(value);
       if (!size) return refuse(std::string("--size is WIDTHxHEIGHT; ") + kSizeRule);
       options.Size = *size;
-    } else if (option == "--frequency") {
-      const std::optional<int> frequency = ParseInteger(value);
-      if (!frequency) return refuse("the frequency must be a whole number");
-      options.Frequency = *frequency;
-    } else if (option == "--resolution") {
-      const std::optional<int> resolution = ParseInteger(value);
-      if (!resolution || std::ranges::find(kResolutions, *resolution) == std::end(kResolutions)) {
-        return refuse("the resolution must be one of 1, 2, 4, 5, 10, 20");
-      }
-      options.Resolution = *resolution;
     } else if (option == "--sweep") {
       const std::optional<Axis> axis = ParseAxis(value);
       if (!axis) return refuse("--sweep takes x, y or z");
@@ -116,26 +91,16 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       if (!section) return refuse("--section takes AXIS:OFFSET, e.g. x:-26");
       options.Steps.push_back(*section);
     } else if (option == "--expr" || option == "--surface") {
-      const GallerySurface* surface = option == "--surface" ? FindGallerySurface(value) : nullptr;
-      if (option == "--surface" && surface == nullptr) {
-        return refuse("no surface '" + value +
-                      "' in the gallery (sections-cli gallery lists them)");
-      }
-      const std::string text = surface ? std::string(surface->Equation) : value;
-      const EquationCheck check = CheckEquation(text);
-      if (!check.Accepted()) {
-        std::cerr << "sections-cli: --expr refused, ";
-        PrintRefusal(std::cerr, text, check, MessageLanguage::English);
-        return std::nullopt;
-      }
-      options.Expr = check.evaluable;
+      const std::optional<std::string> evaluable = EvaluableEquation(option, value, kUsage);
+      if (!evaluable) return std::nullopt;
+      options.Expr = *evaluable;
     } else if (option == "-o") {
       options.Output = value;
     } else {
       return refuse("unknown option '" + option + "'");
     }
   }
-  if (!haveScale) return refuse("--scale N is required");
+  if (options.Drawing.Scale == 0) return refuse("--scale N is required");
   if (options.Output.empty()) return refuse("-o FILE.png is required");
   return options;
 }
@@ -144,9 +109,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 // single sections within the box. Writes why to stderr when not.
 bool CheckAgainstLayout(const RenderOptions& options, const Layout& layout) {
   const int maxFrequency = layout.UnitPx;
-  if (options.Frequency < 1 || options.Frequency > maxFrequency) {
+  if (options.Drawing.Frequency < 1 || options.Drawing.Frequency > maxFrequency) {
     std::cerr << "sections-cli: the frequency must be from 1 to " << maxFrequency
-              << " for N = " << options.Scale << "\n";
+              << " for N = " << options.Drawing.Scale << "\n";
     return false;
   }
   for (const DrawStep& step : options.Steps) {
@@ -156,7 +121,7 @@ bool CheckAgainstLayout(const RenderOptions& options, const Layout& layout) {
     if (section->Offset < -reach || section->Offset > reach) {
       std::cerr << "sections-cli: a " << AxisLetter(section->SectionAxis)
                 << " section's offset must be from " << -reach << " to " << reach
-                << " pixels for N = " << options.Scale << "\n";
+                << " pixels for N = " << options.Drawing.Scale << "\n";
       return false;
     }
   }
@@ -189,17 +154,6 @@ void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas
   }
 }
 
-// Starting a GUI application looks into the runtime directory (for a sandbox's marker file) and
-// warns where XDG_RUNTIME_DIR is unset, as in containers, CI and ssh sessions. Drawing into a
-// file needs no runtime directory, so that warning, and only it, is dropped.
-QtMessageHandler previousMessageHandler = nullptr;
-void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
-                                 const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
-    return;
-  previousMessageHandler(type, context, message);
-}
-
 }  // namespace
 
 // The section window's picture: the box as the hand-over draws it, then the sweeps and single
@@ -208,18 +162,12 @@ void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& conte
 int RunRender(const std::vector<std::string>& args) {
   const std::optional<RenderOptions> options = ParseRenderOptions(args);
   if (!options) return 2;
-  if (!CheckDrawable(options->Scale, options->Size)) return 2;
-  const Layout layout = ComputeLayout(options->Scale, options->Size.Width, options->Size.Height);
+  if (!CheckDrawable(options->Drawing.Scale, options->Size)) return 2;
+  const Layout layout =
+      ComputeLayout(options->Drawing.Scale, options->Size.Width, options->Size.Height);
   if (!CheckAgainstLayout(*options, layout)) return 2;
 
-  // Text needs the fonts of a GUI application; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "sections-cli";
-  char* argv[] = {name, nullptr};
-  previousMessageHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
-  const QGuiApplication application(argc, argv);
-  qInstallMessageHandler(previousMessageHandler);
+  const TextFonts fonts;
 
   Canvas canvas(options->Size.Width, options->Size.Height);
   DrawBox(canvas, layout);
@@ -227,9 +175,9 @@ int RunRender(const std::vector<std::string>& args) {
   SectionState state;
   state.ClientWidth = options->Size.Width;
   state.ClientHeight = options->Size.Height;
-  state.ScaleN = options->Scale;
-  state.Resolution = options->Resolution;
-  state.Frequency = options->Frequency;
+  state.ScaleN = options->Drawing.Scale;
+  state.Resolution = options->Drawing.Resolution;
+  state.Frequency = options->Drawing.Frequency;
   state.SurfaceExpr = options->Expr;
   int status = 0;
   try {

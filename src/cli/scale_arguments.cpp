@@ -1,5 +1,10 @@
 #include "cli/scale_arguments.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "sections/sweep.h"
+
 #include <charconv>
 #include <iostream>
 
@@ -42,6 +47,37 @@ bool CheckDrawable(int n, const ClientSize& size) {
     std::cerr << "the largest N it can draw is " << largest << "\n";
   }
   return false;
+}
+
+bool ParseDrawingOption(const std::string& option, const std::string& value,
+                        DrawingParameters& into, std::string& why) {
+  const std::optional<int> number = ParseInteger(value);
+  if (option == "--scale") {
+    if (!number || *number < 2)
+      why = "N must be a whole number of at least 2";
+    else
+      into.Scale = *number;
+  } else if (option == "--frequency") {
+    if (!number)
+      why = "the frequency must be a whole number";
+    else
+      into.Frequency = *number;
+  } else if (option == "--resolution") {
+    if (!number || std::ranges::find(kResolutions, *number) == std::end(kResolutions))
+      why = "the resolution must be one of 1, 2, 4, 5, 10, 20";
+    else
+      into.Resolution = *number;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::optional<Axis> ParseAxis(const std::string& text) {
+  if (text == "x" || text == "X") return Axis::X;
+  if (text == "y" || text == "Y") return Axis::Y;
+  if (text == "z" || text == "Z") return Axis::Z;
+  return std::nullopt;
 }
 
 }  // namespace sections::cli

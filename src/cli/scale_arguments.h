@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/axis.h"
+
 namespace sections::cli {
 
 // The largest client width or height the commands accept, in pixels.
@@ -11,6 +13,21 @@ inline constexpr const char* kSizeRule = "width and height must be whole numbers
 
 // The whole text as a decimal integer (optional leading minus), or nothing.
 std::optional<int> ParseInteger(const std::string& text);
+
+// The scale, frequency and resolution of a drawing command.
+struct DrawingParameters {
+  int Scale = 0;  // 0 until --scale is given
+  int Frequency = 1;
+  int Resolution = 1;
+};
+
+// Whether option is --scale, --frequency or --resolution; its value is then stored in into, or
+// why it is refused in why (non-empty).
+bool ParseDrawingOption(const std::string& option, const std::string& value,
+                        DrawingParameters& into, std::string& why);
+
+// "x", "y" or "z" (either case) as a plane axis, or nothing.
+std::optional<Axis> ParseAxis(const std::string& text);
 
 // A client size for the layout: both within 1 .. kMaxClientSize, or nothing.
 struct ClientSize {

@@ -1,0 +1,35 @@
+#include "cli/text_fonts.h"
+
+#include <QGuiApplication>
+
+namespace sections::cli {
+
+namespace {
+
+// Starting a GUI application looks into the runtime directory (for a sandbox's marker file) and
+// warns where XDG_RUNTIME_DIR is unset, as in containers, CI and ssh sessions. Drawing into a
+// file needs no runtime directory, so that warning, and only it, is dropped.
+QtMessageHandler previousMessageHandler = nullptr;
+void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
+                                 const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    return;
+  previousMessageHandler(type, context, message);
+}
+
+int argc = 1;
+char name[] = "sections-cli";
+char* argv[] = {name, nullptr};
+
+}  // namespace
+
+TextFonts::TextFonts() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  previousMessageHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
+  application_ = std::make_unique<QGuiApplication>(argc, argv);
+  qInstallMessageHandler(previousMessageHandler);
+}
+
+TextFonts::~TextFonts() = default;
+
+}  // namespace sections::cli
