@@ -5,7 +5,7 @@
 //
 // With --differential=N (before the benchmark flags) the program instead compares the compiled
 // form, the specialised form and its row signs with the text evaluator on N random texts, each
-// at 3 x 3 points of a plane, and prints the counts and the first few differences; it exits 1 on
+// at 9 x 3 points of a plane, and prints the counts and the first few differences; it exits 1 on
 // any difference.
 
 #include <benchmark/benchmark.h>

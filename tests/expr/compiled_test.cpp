@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "expr/compiled.h"
+#include "expr/evaluator.h"
 #include "expr_differential.h"
 
 namespace sections {
@@ -18,6 +21,50 @@ TEST(CompiledDifferential, MatchesTextEvaluatorOnRandomTexts) {
   // The slice must reach the rare outcomes, or it proves little.
   EXPECT_GT(report.Undefined, 0) << text.str();
   EXPECT_GT(report.Faults, 0) << text.str();
+}
+
+// A row of signs takes the running total in Doubles two columns a step, where an extended
+// step rounded to Double is the Double sum unless its first rounding lands on a midpoint of two
+// Doubles: then (and next to it, at powers of two, near overflow, at undefined and faulting
+// parts) the columns must come out as the text evaluator's. On the plane z = 1 (y per column, x
+// per row) "x+y-z" holds x per row, y per column and z per section; 1 + (2^-53 + 2^-70) is
+// 1 + 2^-52 in one rounding but 1 in two, so the sign of the total less 1 tells them apart.
+TEST(PlaneEvaluator, RowSignsFollowTheDoubleRoundingOfEveryStep) {
+  const double hard[] = {0x1p-53 + 0x1p-70,
+                         -0x1p-53 - 0x1p-70,
+                         0x1p-53,
+                         -0x1p-54 - 0x1p-75,
+                         0x1p-54 + 0x1p-75,
+                         0x1p-53 - 0x1p-70,
+                         0.25,
+                         -3,
+                         1e300,
+                         -1.5e308,
+                         0x1p-1074,
+                         0,
+                         0x1.8p-53,
+                         2.0 / 3,
+                         -1,
+                         0x1p-60};
+  const std::vector<double> columns(std::begin(hard), std::end(hard));
+  const std::vector<double> rows = {1, -1, 0.5, 1e308, 0x1p-1000, 3};
+  const char* const texts[] = {"x+y-z",       "x-y+z", "y+x-z",   "x+y+y-z",       "ln(y)+x-z",
+                               "x+y-z+r2(x)", "y-z+x", "x+1/y-z", "x+y*1E300*y-z", "x+y-z-y-y+y*y"};
+  for (const char* text : texts) {
+    const CompiledExpr compiled(text);
+    PlaneEvaluator plane(compiled, Variable::Y, Variable::X);
+    plane.Prepare(1, columns, rows);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      std::vector<std::int8_t> signs(columns.size());
+      plane.SignRow(j, signs.data());
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Outcome expected =
+            OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, rows[j], columns[i], 1); });
+        EXPECT_EQ(OutcomeOfSign(signs[i], expected), SignClassOf(expected))
+            << text << " at x = " << rows[j] << ", y = " << columns[i];
+      }
+    }
+  }
 }
 
 // The tree is cut where the text evaluator cuts: a leading run of numbers folded into a held

@@ -157,11 +157,11 @@ DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
     PlaneEvaluator plane(compiled, columns[axis], rows[axis]);
     const double fixed = generator.Coordinate();
     std::vector<double> columnValues, rowValues;
-    for (int i = 0; i < 3; ++i) columnValues.push_back(generator.Coordinate());
+    for (int i = 0; i < kDifferentialColumns; ++i) columnValues.push_back(generator.Coordinate());
     for (int j = 0; j < 3; ++j) rowValues.push_back(generator.Coordinate());
     plane.Prepare(fixed, columnValues, rowValues);
     for (std::size_t j = 0; j < rowValues.size(); ++j) {
-      std::int8_t signs[3];
+      std::int8_t signs[kDifferentialColumns];
       plane.SignRow(j, signs);
       for (std::size_t i = 0; i < columnValues.size(); ++i) {
         const std::array<double, 3> xyz =

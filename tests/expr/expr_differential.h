@@ -98,7 +98,12 @@ struct DifferentialReport {
 };
 std::ostream& operator<<(std::ostream& out, const DifferentialReport& report);
 
-// Checks `texts` random texts, each at 3 x 3 points of a random plane and section.
+// Columns per row of the differential grid: enough for every path of a row's loop, the pairs of
+// columns, the eight-column compares and the columns left over.
+inline constexpr int kDifferentialColumns = 9;
+
+// Checks `texts` random texts, each at kDifferentialColumns x 3 points of a random plane and
+// section.
 DifferentialReport RunDifferential(std::uint32_t seed, long texts);
 
 }  // namespace sections

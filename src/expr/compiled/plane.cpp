@@ -65,13 +65,16 @@ Plane::Plane(const std::string& text, const Program* source, Variable column, Va
 
 void Plane::FindTail() {
   root_ = program_.nodes[program_.root];
-  if (!root_.prefixed || root_.count < 2) return;
+  if (!root_.prefixed || root_.count < 2 || root_.count > kMaxTailParts) return;
+  // A product's row loop reads its start once per row and its factors per column.
+  const bool sum = root_.kind == NodeKind::Sum;
   const Node& start = program_.nodes[program_.operands[root_.first].node];
-  if (start.source == HeldSource::Column) return;
+  if (start.kind != NodeKind::Held || (!sum && start.source == HeldSource::Column)) return;
+  start_ = {0, start.source, start.entry, {}, {}, {}};
   for (std::uint32_t k = 1; k < root_.count; ++k) {
     const Operand operand = program_.operands[root_.first + k];
     const Node& term = program_.nodes[operand.node];
-    if (term.kind != NodeKind::Held || term.source == HeldSource::Row) return;
+    if (term.kind != NodeKind::Held || (!sum && term.source == HeldSource::Row)) return;
     tail_.push_back({operand.mark, term.source, term.entry, {}, {}, {}});
   }
   tailed_ = true;

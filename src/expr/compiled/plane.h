@@ -40,10 +40,12 @@ class Plane {
   const std::string& Text() const { return text_; }
 
  private:
-  // An operand after the held leading run of the root sum or product, when all of them are held
-  // per column or per section: a row then costs one running-total step per term and column. The
-  // term is rounded to Double for every column, as the running total rounds it right after
-  // evaluating it; a NaN stands for an undefined term or, where faults[i] is set, a fault.
+  // The held start or an operand after it, when the root is a sum or product of held parts
+  // only: a row then costs one running-total step per term and column. A part held per column,
+  // per section or as a number is kept for every column, a term rounded to Double as the running
+  // total rounds it right after evaluating it (the start is a Double already); a NaN stands for
+  // an undefined part or, where faults[i] is set, a fault. A part held per row is looked up
+  // once per row.
   struct TailTerm {
     char mark = 0;
     HeldSource source = HeldSource::Literal;
@@ -53,6 +55,14 @@ class Plane {
     // The columns where the value is a NaN or too large for a plain comparison.
     std::vector<std::uint32_t> special;
   };
+  // A part as one column meets it: its value, or the sign the evaluation stops with (kPending
+  // while it goes on).
+  struct PartValue {
+    double value = 0;
+    std::int8_t stop = kPending;
+  };
+  // Sums with more parts than this take the interpreter.
+  static constexpr std::size_t kMaxTailParts = 32;
 
   // plane.cpp: the specialiser.
   std::uint32_t Specialise(std::uint32_t node, std::uint8_t target);
@@ -67,7 +77,9 @@ class Plane {
   // row_kernels.cpp: a row of signs from the tail.
   void RoundTails();
   void TailRow(std::size_t row, std::int8_t* signs) const;
-  void SumRow(double total, std::int8_t* signs) const;
+  void SumRow(const PartValue* rowParts, std::int8_t* signs) const;
+  void OneTermRow(double total, std::int8_t* signs) const;
+  std::int8_t SumColumn(std::size_t column, const PartValue* rowParts) const;
   void ProductRow(double total, std::int8_t* signs) const;
 
   const std::string& text_;
@@ -88,6 +100,7 @@ class Plane {
   // The root as a held leading run and a tail of held terms, when it has that shape.
   bool tailed_ = false;
   Node root_;
+  TailTerm start_;
   std::vector<TailTerm> tail_;
   PowerMemo powers_;
   double fixedValue_ = 0;

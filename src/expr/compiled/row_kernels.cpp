@@ -58,13 +58,17 @@ void CompareRow(const double* values, std::size_t n, double bound, std::int8_t* 
 }  // namespace
 
 // Rounds every tail term for every column; a fault of that rounding belongs to the same step.
+// A start held per column is kept as it is.
 void Plane::RoundTails() {
   Frame frame;
   frame.section = sectionHeld_.data();
-  for (TailTerm& term : tail_) {
+  const auto perColumn = [&](TailTerm& term, bool round) {
+    term.values.clear();
+    term.faults.clear();
+    term.special.clear();
+    if (term.source == HeldSource::Row) return;
     term.values.assign(columnValues_.size(), kUndefinedDouble);
     term.faults.assign(columnValues_.size(), 0);
-    term.special.clear();
     for (std::size_t i = 0; i < columnValues_.size(); ++i) {
       frame.column = columnHeld_.data() + i * columnFills_.size();
       const Held& held = HeldAt(program_, term.source, term.entry, frame);
@@ -72,7 +76,7 @@ void Plane::RoundTails() {
         term.faults[i] = 1;
       } else if (!IsUndefined(held.value)) {
         try {
-          term.values[i] = RoundToDouble(held.value);
+          term.values[i] = round ? RoundToDouble(held.value) : static_cast<double>(held.value);
         } catch (const ArithmeticError&) {
           term.faults[i] = 1;
         }
@@ -80,76 +84,182 @@ void Plane::RoundTails() {
       if (!(std::fabs(term.values[i]) < kFarFromOverflow))
         term.special.push_back(static_cast<std::uint32_t>(i));
     }
+  };
+  if (start_.source == HeldSource::Column) {
+    perColumn(start_, false);
+  } else {
+    start_.values.clear();
   }
+  for (TailTerm& term : tail_) perColumn(term, true);
 }
 
 void Plane::TailRow(std::size_t row, std::int8_t* signs) const {
-  const Node& startNode = program_.nodes[program_.operands[root_.first].node];
-  const Held& start = HeldAt(program_, startNode.source, startNode.entry, RowFrame(row));
-  if (start.fault != 0 || IsUndefined(start.value)) {
-    std::fill(signs, signs + columnValues_.size(),
-              start.fault != 0 ? PlaneEvaluator::kFaultSign : std::int8_t{0});
+  // The parts held per row (and the start held per section), as this row meets them.
+  std::array<PartValue, kMaxTailParts> rowParts;
+  const Frame frame = RowFrame(row);
+  const auto look = [&](const TailTerm& term, bool round) {
+    PartValue part;
+    const Held& held = HeldAt(program_, term.source, term.entry, frame);
+    if (held.fault != 0) {
+      part.stop = PlaneEvaluator::kFaultSign;
+    } else if (IsUndefined(held.value)) {
+      part.stop = 0;
+    } else {
+      try {
+        part.value = round ? RoundToDouble(held.value) : static_cast<double>(held.value);
+      } catch (const ArithmeticError&) {
+        part.stop = PlaneEvaluator::kFaultSign;
+      }
+    }
+    return part;
+  };
+  if (start_.values.empty()) rowParts[0] = look(start_, false);
+  for (std::size_t k = 0; k < tail_.size(); ++k) {
+    if (tail_[k].values.empty()) rowParts[k + 1] = look(tail_[k], true);
+  }
+  if (root_.kind == NodeKind::Sum) {
+    SumRow(rowParts.data(), signs);
     return;
   }
-  const double total = static_cast<double>(start.value);
-  if (root_.kind == NodeKind::Sum) {
-    SumRow(total, signs);
-  } else {
-    ProductRow(total, signs);
+  if (rowParts[0].stop != kPending) {
+    std::fill(signs, signs + columnValues_.size(), rowParts[0].stop);
+    return;
   }
+  ProductRow(rowParts[0].value, signs);
 }
 
-void Plane::SumRow(double total, std::int8_t* signs) const {
+// The sign of one column's sum, step by step as the interpreter takes it.
+std::int8_t Plane::SumColumn(std::size_t column, const PartValue* rowParts) const {
+  const auto part = [&](const TailTerm& term, std::size_t k) {
+    if (term.values.empty()) return rowParts[k];
+    PartValue value{term.values[column], kPending};
+    if (value.value != value.value)
+      value.stop = term.faults[column] ? PlaneEvaluator::kFaultSign : 0;
+    return value;
+  };
+  const PartValue start = part(start_, 0);
+  if (start.stop != kPending) return start.stop;
+  double running = start.value;
+  try {
+    for (std::size_t k = 0; k < tail_.size(); ++k) {
+      const TailTerm& term = tail_[k];
+      const PartValue t = part(term, k + 1);
+      if (t.stop != kPending) return t.stop;
+      const bool adds = term.mark == PlusMark;
+      if (k + 1 == tail_.size()) return LastSumSign(running, t.value, adds);
+      running = adds ? AddRounded(running, t.value) : SubtractRounded(running, t.value);
+    }
+  } catch (const ArithmeticError&) {
+    return PlaneEvaluator::kFaultSign;
+  }
+  return kPending;  // not reached: a tail has a last term
+}
+
+// The one-term row with a start held per row or section: a comparison, then the columns where
+// the term is undefined, a fault or large are done one by one.
+void Plane::OneTermRow(double total, std::int8_t* signs) const {
   const std::size_t columns = columnValues_.size();
   const TailTerm& last = tail_.back();
   const bool adds = last.mark == PlusMark;
   const double* const lastValues = last.values.data();
   const std::uint8_t* const lastFaults = last.faults.data();
-  if (tail_.size() == 1 && std::fabs(total) < kFarFromOverflow) {
-    // The common case, one term per sample: a comparison, then the columns where the term is
-    // undefined, a fault or large are done one by one.
-    if (adds) {
-      CompareRow<true>(lastValues, columns, -total, signs);
-    } else {
-      CompareRow<false>(lastValues, columns, total, signs);
+  if (adds) {
+    CompareRow<true>(lastValues, columns, -total, signs);
+  } else {
+    CompareRow<false>(lastValues, columns, total, signs);
+  }
+  for (const std::uint32_t i : last.special) {
+    const double t = lastValues[i];
+    if (t != t) {
+      signs[i] = lastFaults[i] ? PlaneEvaluator::kFaultSign : 0;
+      continue;
     }
-    for (const std::uint32_t i : last.special) {
-      const double t = lastValues[i];
-      if (t != t) {
-        signs[i] = lastFaults[i] ? PlaneEvaluator::kFaultSign : 0;
-        continue;
-      }
-      try {
-        signs[i] = LastSumSign(total, t, adds);
-      } catch (const ArithmeticError&) {
-        signs[i] = PlaneEvaluator::kFaultSign;
-      }
+    try {
+      signs[i] = LastSumSign(total, t, adds);
+    } catch (const ArithmeticError&) {
+      signs[i] = PlaneEvaluator::kFaultSign;
     }
+  }
+}
+
+// Any mix of parts held per column, row, section or as numbers, two columns a step in Doubles.
+// A running-total step is the extended sum rounded to Double, which is the Double sum d itself
+// unless the extended rounding lands on the midpoint between two Doubles while the exact sum
+// does not: that needs the exact error e of d (TwoSum) within 2^-11 of half an ulp of d, or d a
+// power of two; an exact midpoint (e exactly half an ulp) is rounded once either way. Columns
+// where e is near half an ulp (within 2^-10) but not exactly there, d is a power of two or tiny
+// with e not 0, or any value is a NaN or large, are taken again step by step by SumColumn.
+void Plane::SumRow(const PartValue* rowParts, std::int8_t* signs) const {
+  const std::size_t columns = columnValues_.size();
+  // A part held per row that stops the sum or is large: every column step by step.
+  bool rowStops = false;
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
+    const PartValue& part = rowParts[k];
+    if (term.values.empty() &&
+        (part.stop != kPending || !(std::fabs(part.value) < kFarFromOverflow)))
+      rowStops = true;
+  }
+  if (rowStops) {
+    for (std::size_t i = 0; i < columns; ++i) signs[i] = SumColumn(i, rowParts);
     return;
   }
-  for (std::size_t i = 0; i < columns; ++i) {
-    double running = total;
-    std::int8_t sign = kPending;
-    try {
-      for (std::size_t k = 0; k + 1 < tail_.size(); ++k) {
-        const TailTerm& term = tail_[k];
-        const double t = term.values[i];
-        if (t != t) {
-          sign = term.faults[i] ? PlaneEvaluator::kFaultSign : 0;
-          break;
-        }
-        running = term.mark == PlusMark ? AddRounded(running, t) : SubtractRounded(running, t);
-      }
-      if (sign == kPending) {
-        const double t = lastValues[i];
-        sign = t != t ? (lastFaults[i] ? PlaneEvaluator::kFaultSign : 0)
-                      : LastSumSign(running, t, adds);
-      }
-    } catch (const ArithmeticError&) {
-      sign = PlaneEvaluator::kFaultSign;
-    }
-    signs[i] = sign;
+  if (tail_.size() == 1 && start_.values.empty() && !tail_[0].values.empty()) {
+    OneTermRow(rowParts[0].value, signs);
+    return;
   }
+
+  const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+  const __m128d exponentMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000));
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d far = _mm_set1_pd(kFarFromOverflow);
+  const __m128d tiny = _mm_set1_pd(0x1p-1000);
+  // Times the power of two of d's binade: half an ulp of d, less 2^-10 of it.
+  const __m128d halfUlp = _mm_set1_pd(0x1p-53);
+  const __m128d nearHalfUlp = _mm_set1_pd(0x1p-53 * (1 - 0x1p-10));
+  const __m128d zero = _mm_setzero_pd();
+  const auto load = [&](const TailTerm& term, std::size_t k, std::size_t i) {
+    return term.values.empty() ? _mm_set1_pd(rowParts[k].value) : _mm_loadu_pd(&term.values[i]);
+  };
+  const auto large = [&](__m128d v) { return _mm_cmpnlt_pd(_mm_and_pd(v, absMask), far); };
+  const std::size_t last = tail_.size() - 1;
+  const bool lastAdds = tail_[last].mark == PlusMark;
+  std::size_t i = 0;
+  for (; i + 2 <= columns; i += 2) {
+    __m128d running = load(start_, 0, i);
+    __m128d redo = large(running);
+    for (std::size_t k = 0; k < last; ++k) {
+      __m128d t = load(tail_[k], k + 1, i);
+      redo = _mm_or_pd(redo, large(t));
+      if (tail_[k].mark != PlusMark) t = _mm_xor_pd(t, signBit);
+      const __m128d d = _mm_add_pd(running, t);
+      const __m128d back = _mm_sub_pd(d, running);
+      const __m128d e = _mm_add_pd(_mm_sub_pd(running, _mm_sub_pd(d, back)), _mm_sub_pd(t, back));
+      const __m128d absD = _mm_and_pd(d, absMask);
+      const __m128d absE = _mm_and_pd(e, absMask);
+      const __m128d binade = _mm_and_pd(d, exponentMask);
+      // An exact midpoint (e exactly half an ulp) rounds once, to even, either way.
+      const __m128d nearMidpoint = _mm_and_pd(_mm_cmpge_pd(absE, _mm_mul_pd(binade, nearHalfUlp)),
+                                              _mm_cmpneq_pd(absE, _mm_mul_pd(binade, halfUlp)));
+      const __m128d risky =
+          _mm_or_pd(_mm_or_pd(nearMidpoint, _mm_cmpeq_pd(absD, binade)), _mm_cmplt_pd(absD, tiny));
+      redo = _mm_or_pd(
+          redo, _mm_or_pd(_mm_and_pd(_mm_cmpneq_pd(e, zero), risky), _mm_cmpnlt_pd(absD, far)));
+      running = d;
+    }
+    const __m128d t = load(tail_[last], last + 1, i);
+    redo = _mm_or_pd(redo, large(t));
+    const __m128d positive =
+        lastAdds ? _mm_cmpgt_pd(t, _mm_xor_pd(running, signBit)) : _mm_cmpgt_pd(running, t);
+    const int up = _mm_movemask_pd(positive);
+    const int again = _mm_movemask_pd(redo);
+    for (int lane = 0; lane < 2; ++lane) {
+      signs[i + lane] = (again >> lane & 1) != 0 ? SumColumn(i + lane, rowParts)
+                        : (up >> lane & 1) != 0  ? std::int8_t{1}
+                                                 : std::int8_t{-1};
+    }
+  }
+  for (; i < columns; ++i) signs[i] = SumColumn(i, rowParts);
 }
 
 void Plane::ProductRow(double total, std::int8_t* signs) const {
