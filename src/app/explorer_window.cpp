@@ -137,13 +137,9 @@ void TForm8::Redraw() {
 }
 
 void TForm8::DrawSingle() {
-  Canvas.Clear();
   const int unit = FlatUnitFor(State.Layout, axis_, kViewSide, kViewMargin);
   frame_ = FlatFrameFor(State.Layout, axis_, unit, kViewSide / 2, kViewSide / 2);
-  DrawFlatPlane(Canvas, frame_, axis_, true);
-  const Layout layout = State.Layout;
-  DrawFlatSection(State, Canvas, frame_, axis_, Offset(), SweepColor(axis_));
-  State.Layout = layout;
+  DrawFlatView(State, Canvas, frame_, axis_, Offset());
   Label2->SetCaption(ShapeDescription(*texts_, State.LastSection.Class));
 }
 
@@ -166,18 +162,7 @@ void TForm8::DrawFamilyAtlas() {
 }
 
 void TForm8::UpdateOverlay() {
-  // The section window's section of this plane, drawn by its own frame on a canvas of its own.
-  SectionState state = State;
-  sections::Canvas scratch(State.ClientWidth, State.ClientHeight);
-  HeadlessView view;
-  const TColor color = SweepColor(axis_);
-  DrawSection(state, scratch, view, axis_, Offset(), color);
-  std::vector<Point> section;
-  for (int y = 0; y < scratch.Height(); ++y) {
-    for (int x = 0; x < scratch.Width(); ++x) {
-      if (scratch.Pixel(x, y) == color) section.push_back({x, y});
-    }
-  }
+  std::vector<Point> section = ObliqueSectionPixels(State, axis_, Offset());
   Form7->SetOverlay(OutlinePixels(State.Layout, axis_, Offset()), std::move(section));
 }
 

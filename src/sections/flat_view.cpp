@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "sections/section.h"
 #include "sections/section_state.h"
+#include "sections/section_view.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -84,6 +86,30 @@ void DrawFlatPlane(Canvas& canvas, const FlatFrame& frame, Axis axis, bool numbe
   const std::string up(1, UpLetter(axis));
   canvas.TextOut(frame.Right + 6, oy - canvas.TextExtent(across).Y / 2, across);
   canvas.TextOut(ox - canvas.TextExtent(up).X / 2, frame.Top - canvas.TextExtent(up).Y - 3, up);
+}
+
+void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
+                  int offset) {
+  canvas.Clear();
+  DrawFlatPlane(canvas, frame, axis, true);
+  const Layout layout = state.Layout;
+  DrawFlatSection(state, canvas, frame, axis, offset, SweepColor(axis));
+  state.Layout = layout;
+}
+
+std::vector<Point> ObliqueSectionPixels(const SectionState& state, Axis axis, int offset) {
+  SectionState copy = state;
+  Canvas scratch(state.ClientWidth, state.ClientHeight);
+  HeadlessView view;
+  const TColor color = SweepColor(axis);
+  DrawSection(copy, scratch, view, axis, offset, color);
+  std::vector<Point> pixels;
+  for (int y = 0; y < scratch.Height(); ++y) {
+    for (int x = 0; x < scratch.Width(); ++x) {
+      if (scratch.Pixel(x, y) == color) pixels.push_back({x, y});
+    }
+  }
+  return pixels;
 }
 
 int AtlasColumns(int count) {

@@ -22,6 +22,15 @@ std::vector<int> SweepOffsets(const Layout& layout, Axis axis, int frequency);
 // Leaves pen black, width 1, solid; brush grey.
 void DrawFlatPlane(Canvas& canvas, const FlatFrame& frame, Axis axis, bool numbers);
 
+// The explorer's view of one section: the canvas cleared, the plane with numbers, and the section
+// of axis at offset drawn on frame in the family's colour. The layout of state is kept.
+void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
+                  int offset);
+
+// The pixels of the section window's section of axis at offset, as DrawSection draws it on a
+// canvas of the section window's size with nothing else on it; state is not changed.
+std::vector<Point> ObliqueSectionPixels(const SectionState& state, Axis axis, int offset);
+
 // The columns of an atlas of count sections: the smallest number whose square holds them.
 int AtlasColumns(int count);
 
