@@ -76,9 +76,11 @@ fi
 
 echo "Installing with apt-get:"
 wrapped "" "${missing[@]}"
-echo "On a fresh Debian 12 that is about 210 packages with their dependencies (about 340 MiB to"
-echo "download, 920 MiB on disk) and takes several minutes; the first build after it takes a few"
-echo "minutes more."
+if [ ${#missing[@]} -gt $((${#packages[@]} / 2)) ]; then
+  echo "On a fresh Debian 12 that is about 210 packages with their dependencies (about 340 MiB to"
+  echo "download, 920 MiB on disk) and takes several minutes; the first build after it takes a few"
+  echo "minutes more."
+fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 export DEBIAN_FRONTEND=noninteractive
