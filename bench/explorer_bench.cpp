@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <vector>
 
-#include <QGuiApplication>
-
 #include "scene/canvas.h"
 #include "scene/layout.h"
 #include "sections/flat_frame.h"
@@ -59,14 +57,3 @@ BENCHMARK_CAPTURE(BM_SliderMove, z_overlay_only, Axis::Z, Part::Overlay)->Apply(
 
 }  // namespace
 }  // namespace sections
-
-int main(int argc, char** argv) {
-  // The view's numbers need the fonts of a GUI application.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <new>
 
-#include <QGuiApplication>
-
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
@@ -141,14 +139,3 @@ BENCHMARK_CAPTURE(BM_Sweep, z, Axis::Z)->Apply(SweepArgs);
 
 }  // namespace
 }  // namespace sections
-
-int main(int argc, char** argv) {
-  // DrawAxes writes numbers, which needs the fonts of a GUI application.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
