@@ -92,6 +92,24 @@ TEST_F(ExplorerTest, ViewShowsTheSampleSectionsInTrueShape) {
   EXPECT_TRUE(errors.empty());
 }
 
+// The explorer draws the surface its state holds: the sphere of radius 2 at z = 0 is the circle of
+// radius 2 units.
+TEST_F(ExplorerTest, ViewShowsTheSpheresEquatorAsACircleOfRadiusTwo) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  Click(Form7->BitBtn9);
+  Form8->State.SurfaceExpr = "x^2+y^2+z^2-4";
+  Click(Form8->BitBtn3);
+  ASSERT_EQ(Form8->Offset(), 0);
+  for (int degrees = 0; degrees < 360; degrees += 15) {
+    const double t = degrees * 3.14159265358979323846 / 180;
+    EXPECT_TRUE(PaintedNear(2 * std::cos(t), 2 * std::sin(t))) << degrees;
+    EXPECT_FALSE(PaintedNear(1.8 * std::cos(t), 1.8 * std::sin(t))) << degrees;
+    EXPECT_FALSE(PaintedNear(2.2 * std::cos(t), 2.2 * std::sin(t))) << degrees;
+  }
+  EXPECT_EQ(Form8->Label2->Caption(), u"closed curves: 1");
+  EXPECT_TRUE(errors.empty());
+}
+
 // Up/Down, PageUp/PageDown, Home/End step through the family's offsets in the sweep's order,
 // whichever control of the explorer has the focus.
 TEST_F(ExplorerTest, SliderKeysStepThroughTheFamilysOffsets) {
