@@ -4,8 +4,9 @@
 // undefinedness or fault, and any accepted form outside the syntax, aborts with the text.
 //
 // Input: the text up to the first newline (at most 255 bytes, as the program holds); the bytes
-// after it choose the points, one byte a coordinate (see CoordinateOf). When they run out, a
-// fixed sequence of special values continues, so a plain text is a complete input.
+// after it choose, plane by plane, the number of columns and then the points, one byte a
+// coordinate (see CoordinateOf). When they run out, a fixed sequence of special values continues,
+// so a plain text is a complete input.
 
 #include <array>
 #include <cmath>
@@ -31,8 +32,10 @@ namespace sections {
 namespace {
 
 constexpr std::size_t kLongestText = 255;
-// A full 8-wide block of the row kernels and a tail after it.
-constexpr std::size_t kColumns = 10;
+// Columns per row: at least one full 8-wide block of the row kernels, then tails of every length
+// from 0 to 8 and both parities for the loops that take two columns a step.
+constexpr std::size_t kFewestColumns = 9;
+constexpr std::size_t kColumnCounts = 9;
 constexpr std::size_t kRows = 2;
 
 // The values that probe the edges of the arithmetic: zeros of both signs, units, halves, grid
@@ -76,9 +79,10 @@ double CoordinateOf(std::uint8_t b) {
 class Choices {
  public:
   explicit Choices(std::string_view bytes) : bytes_(bytes) {}
-  double Next() {
-    if (next_ < bytes_.size()) return CoordinateOf(static_cast<std::uint8_t>(bytes_[next_++]));
-    return CoordinateOf(static_cast<std::uint8_t>(fallback_++ % 256));
+  double Next() { return CoordinateOf(NextByte()); }
+  std::uint8_t NextByte() {
+    if (next_ < bytes_.size()) return static_cast<std::uint8_t>(bytes_[next_++]);
+    return static_cast<std::uint8_t>(fallback_++ % 256);
   }
 
  private:
@@ -134,16 +138,16 @@ const Path kPaths[] = {
 void CheckPlane(const std::string& text, const CompiledExpr& compiled, Variable column,
                 Variable row, Choices& choices) {
   PlaneEvaluator plane(compiled, column, row);
+  std::vector<double> columns(kFewestColumns + choices.NextByte() % kColumnCounts), rows(kRows);
   const double fixed = choices.Next();
-  std::vector<double> columns(kColumns), rows(kRows);
   for (double& value : columns) value = choices.Next();
   for (double& value : rows) value = choices.Next();
   plane.Prepare(fixed, columns, rows);
-  std::int8_t signs[kColumns];
+  std::vector<std::int8_t> signs(columns.size());
   for (std::size_t j = 0; j < kRows; ++j) {
-    plane.SignRow(j, signs);
-    for (std::size_t i = 0; i < kColumns; ++i) {
-      const Probe probe{compiled, plane, signs,
+    plane.SignRow(j, signs.data());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Probe probe{compiled, plane, signs.data(),
                         i,        j,     PointOf(column, row, fixed, columns[i], rows[j])};
       const Outcome expected = OutcomeOf(
           [&](EvalResult& r) { EvaluateExpr(text, r, probe.Xyz[0], probe.Xyz[1], probe.Xyz[2]); });
