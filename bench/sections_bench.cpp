@@ -137,5 +137,52 @@ BENCHMARK_CAPTURE(BM_Sweep, x, Axis::X)->Apply(SweepArgs);
 BENCHMARK_CAPTURE(BM_Sweep, y, Axis::Y)->Apply(SweepArgs);
 BENCHMARK_CAPTURE(BM_Sweep, z, Axis::Z)->Apply(SweepArgs);
 
+// A whole sweep of another surface, or with the checks forced; args: N, frequency, resolution.
+// The sample's heaviest sweep with every sign change decided and every plane searched for
+// touching zeros shows what the checks cost where the sample's form lets a sweep skip them;
+// a surface with poles and one with touching zeros show them at work.
+void BM_SweepChecked(benchmark::State& run, const char* expr, Axis axis, CheckScope scope) {
+  const int n = static_cast<int>(run.range(0));
+  const int frequency = static_cast<int>(run.range(1));
+  const int resolution = static_cast<int>(run.range(2));
+  SectionState last;
+  for (auto _ : run) {
+    run.PauseTiming();
+    SectionState state = BenchState(n, resolution, frequency);
+    state.SurfaceExpr = expr;
+    state.CrossingChecks = scope;
+    state.TouchingChecks = scope;
+    Canvas canvas(state.ClientWidth, state.ClientHeight);
+    DrawBox(canvas, state.Layout);
+    HeadlessView view;
+    SetCommandFlag(state, SweepCommand(axis));
+    run.ResumeTiming();
+    RunSweep(state, canvas, view, axis);
+    last = state;
+  }
+  run.counters["samples"] = static_cast<double>(last.Counters.Samples);
+  run.counters["check_evaluations"] = static_cast<double>(last.Counters.CheckEvaluations);
+}
+BENCHMARK_CAPTURE(BM_SweepChecked, sample_y_always, kSampleSurfaceExpr, Axis::Y, CheckScope::Always)
+    ->ArgNames({"N", "frequency", "R"})
+    ->Args({2, 67, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepChecked, sample_z, kSampleSurfaceExpr, Axis::Z, CheckScope::Auto)
+    ->ArgNames({"N", "frequency", "R"})
+    ->Args({2, 67, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepChecked, tangent_y, "z-tg(x)", Axis::Y, CheckScope::Auto)
+    ->ArgNames({"N", "frequency", "R"})
+    ->Args({5, 2, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SweepChecked, double_sphere_z, "(x^2+y^2+z^2-4)^2", Axis::Z, CheckScope::Auto)
+    ->ArgNames({"N", "frequency", "R"})
+    ->Args({5, 2, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace sections

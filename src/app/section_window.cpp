@@ -20,6 +20,7 @@
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "app/title_page.h"
+#include "sections/section.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -139,6 +140,7 @@ void TForm7::showEvent(QShowEvent* event) {
 }
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
+  texts_ = &texts;
   Label4->SetCaption(texts.SectionsHeading.toString());
   Label5->SetCaption(texts.NewHeading.toString());
   BitBtn1->SetCaption(fixed_texts::kSweepX.toString());
@@ -237,6 +239,13 @@ void TForm7::BitBtn8Click() {
 
 void TForm7::SetLabel1Caption(const std::string& text) {
   Label1->SetCaption(QString::fromStdString(text));
+}
+
+void TForm7::ShowSectionClass(const SectionResult& result) {
+  Label2->SetFontColor(clWhite);
+  Label2->SetCaption(QString::fromStdString(SectionCaption(result.Axis, result.Level)) +
+                     QStringLiteral("   ") +
+                     ShapeDescription(texts_ ? *texts_ : kEnglishTexts, result.Class));
 }
 
 void TForm7::SetLabel2Caption(const std::string& text) {

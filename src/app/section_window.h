@@ -84,6 +84,9 @@ class TForm7 : public TForm, public SectionView {
   void SetLabel2Caption(const std::string& text) override;
   TColor BackgroundColor() const override { return Color(); }
   void ProcessMessages() override;
+  // After a single section: its equation and what it consists of, in the page's language,
+  // shown in Label2.
+  void ShowSectionClass(const SectionResult& result) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -98,6 +101,8 @@ class TForm7 : public TForm, public SectionView {
   std::vector<Point> overlaySection_;
 
   void Sweep(Axis axis);
+
+  const LanguageTexts* texts_ = nullptr;  // the page's language, from SetCaptions; English before
   // Repaints what is pending now, whatever the time since the last repaint.
   void RepaintPending();
   // An entry page's edit box and its message label: a refusal shown for an earlier value would

@@ -19,6 +19,18 @@ std::array<bool, 3> Varying(const SpacePoint& p, const SpacePoint& q) {
   return {p.X != q.X, p.Y != q.Y, p.Z != q.Z};
 }
 
+bool Applies(CheckScope scope, bool roomLeft) {
+  switch (scope) {
+    case CheckScope::Auto:
+      return roomLeft;
+    case CheckScope::Always:
+      return true;
+    case CheckScope::Never:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict) {
@@ -86,14 +98,14 @@ void SectionChecks::Prepare(const SectionContext& context) {
   const SectionState& state = context.State;
   compiled_.emplace(state.SurfaceExpr);
   const ExprTraits traits = TraitsOf(*compiled_);
-  decides_ = !traits.Continuous || state.IgnoreExprTraits;
+  decides_ = Applies(state.CrossingChecks, !traits.Continuous);
   const SpacePoint origin = SpaceOf(context, 0, 0);
   const std::array<bool, 3> column = Varying(origin, SpaceOf(context, 1, 0));
   const std::array<bool, 3> row = Varying(origin, SpaceOf(context, 0, 1));
   bool monotone = false;
   for (std::size_t v = 0; v < 3; ++v)
     monotone = monotone || ((column[v] || row[v]) && traits.Monotone[v]);
-  mayTouch_ = !monotone || state.IgnoreExprTraits;
+  mayTouch_ = Applies(state.TouchingChecks, !monotone);
   if (!decides_) return;
   const Layout& layout = state.Layout;
   left_ = layout.PlaneLeft - 1;

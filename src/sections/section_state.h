@@ -22,6 +22,8 @@ struct SectionCounters {
   std::uint64_t CheckEvaluations = 0;
 };
 
+enum class CheckScope : std::uint8_t { Auto, Always, Never };
+
 // The section window's shared state: one set for the whole window, not one per running sweep.
 // A sweep started from inside another (through the event pump) overwrites it, and the interrupted
 // sweep sees the new values when it resumes. All false or zero at start.
@@ -61,10 +63,12 @@ struct SectionState {
   // cache; the pictures are the same. For comparisons and measurements.
   bool ReferenceSampling = false;
 
-  // Decides every sign change and looks for touching zeros in every plane, also where the form
-  // of F rules out poles, gaps and touching zeros (see ExprTraits); the pictures are the same.
-  // For comparisons and measurements.
-  bool IgnoreExprTraits = false;
+  // Where sign changes are decided (crossings) and touching zeros sought: Auto where the form
+  // of F leaves room for poles, gaps or touching zeros (see ExprTraits), Always in every plane,
+  // Never in none (the pictures of a scan that sees only signs). Auto and Always draw the same
+  // pictures. For comparisons and measurements.
+  CheckScope CrossingChecks = CheckScope::Auto;
+  CheckScope TouchingChecks = CheckScope::Auto;
 
   // What the section drawn last consists of, set by its scan.
   SectionResult LastSection;

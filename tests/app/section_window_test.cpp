@@ -1,9 +1,11 @@
 #include <functional>
 
+#include "app/texts.h"
 #include "app_fixture.h"
 #include "scene/box.h"
 #include "scene/layout.h"
 #include "section_log.h"
+#include "sections/sweep.h"
 
 namespace sections {
 namespace {
@@ -294,6 +296,36 @@ TEST_F(SectionWindowTest, CommandCaptionsFitTheirButtonsInBothLanguages) {
     }
     Form7->Close();
   }
+}
+
+// A single section drawn in the window ends with its equation and what it consists of in the
+// label line, in the page's language, shown; the sweeps' hidden captions stay as they were.
+TEST_F(SectionWindowTest, SingleSectionShowsWhatItConsistsOfInThePagesLanguage) {
+  struct Case {
+    int languageCode;
+    const char* expr;
+    int offset;
+    QString caption;
+  };
+  // Each row a section not drawn before on the one canvas, which is the record of what is drawn.
+  const Case cases[] = {
+      {2, "x^2+y^2+z^2-4", 52, u"z= 2.000   the section is a point"_s},
+      {2, "x^2+y^2+z^2-4", 13, u"z= 0.500   closed curves: 1"_s},
+      {1, "x^2+y^2+z^2-4", -52, u"z= -2.000   сечение - точка"_s},
+      {1, "z-1/(x+y+0.05)", 0, u"z= 0.000   сечения нет"_s},
+  };
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  for (const Case& c : cases) {
+    Form7->SetCaptions(TextsFor(c.languageCode));  // as the hand-over sets them
+    Form7->State.ScaleN = 5;
+    Form7->State.Frequency = 2;
+    Form7->State.Resolution = 1;
+    Form7->State.SurfaceExpr = c.expr;
+    DrawSingleSection(Form7->State, Form7->Canvas(), *Form7, Axis::Z, c.offset);
+    EXPECT_EQ(Form7->Label2->Caption(), c.caption);
+    EXPECT_EQ(Form7->Label2->FontColor(), clWhite);
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

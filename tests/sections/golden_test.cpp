@@ -40,9 +40,12 @@ struct GoldenCase {
 };
 
 // The section window's picture at its design size: the box as the hand-over draws it, then the
-// sweeps in order, each pressed as its button is.
-std::uint64_t Render(const GoldenCase& c) {
+// sweeps in order, each pressed as its button is; with checks Always, every sign change is
+// decided and every plane searched for touching zeros, which the sample's form rules out.
+std::uint64_t Render(const GoldenCase& c, CheckScope checks = CheckScope::Auto) {
   SectionState state;
+  state.CrossingChecks = checks;
+  state.TouchingChecks = checks;
   state.ScaleN = c.scale;
   state.Frequency = c.frequency;
   state.Resolution = c.resolution;
@@ -84,6 +87,9 @@ TEST(SamplePictures, EveryPixelAsPinned) {
   for (const GoldenCase& c : cases) {
     const std::uint64_t hash = Render(c);
     EXPECT_EQ(hash, c.hash) << c.name << std::hex << " hashes to 0x" << hash;
+    const std::uint64_t checked = Render(c, CheckScope::Always);
+    EXPECT_EQ(checked, c.hash) << c.name << " with every check made" << std::hex << " hashes to 0x"
+                               << checked;
   }
 }
 

@@ -1,0 +1,197 @@
+// Honest sections: a sign change is a crossing only where F passes through 0; zeros that touch
+// without a change of sign are drawn; what each section consists of is said.
+#include "sections/section_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "expr/checker.h"
+#include "fixtures.h"
+#include "scene/box.h"
+#include "sections/gallery.h"
+#include "sections/section.h"
+#include "sections/section_view.h"
+#include "sections/sweep.h"
+
+namespace sections {
+namespace {
+
+using testing::DesignState;
+using testing::PaintedPoints;
+
+// Each row an interval of one grid step or so, with what lies between its ends.
+TEST(DecideCrossing, ZerosPolesGapsAndFaults) {
+  struct Case {
+    const char* text;
+    SpacePoint p;
+    SpacePoint q;
+    CrossingVerdict verdict;
+  };
+  const double h = 1.0 / 52;  // a grid step along y or z at N = 5
+  const Case cases[] = {
+      {"x", {-h / 3, 0, 0}, {2 * h / 3, 0, 0}, CrossingVerdict::Crossing},
+      {"x^2-y^2-1e-6", {0, -h, 0}, {0, 0, 0}, CrossingVerdict::SameSide},
+      {"x^2+y^2-0.0001", {0.009, 0, 0}, {0.011, 0, 0}, CrossingVerdict::Crossing},
+      {"x-0.1", {0.1, 0, 0}, {0.1 + h, 0, 0}, CrossingVerdict::Crossing},  // a zero at an end
+      // A curve near its turning point: the end values grow before they shrink.
+      {"(x-0.5)^2-0.36", {-0.2, 0, 0}, {0.2, 0, 0}, CrossingVerdict::Crossing},
+      {"1/x", {-h / 3, 0, 0}, {2 * h / 3, 0, 0}, CrossingVerdict::Jump},
+      {"1/x", {-1e-12, 0, 0}, {h, 0, 0}, CrossingVerdict::Jump},  // an end beside the pole
+      {"z-tg(x)", {1.5707, 0, 0}, {1.5709, 0, 0}, CrossingVerdict::Jump},
+      {"z-1/(x+y+0.05)", {-0.05 - h / 3, 0, 1}, {-0.05 + 2 * h / 3, 0, 1}, CrossingVerdict::Jump},
+      {"z-1/(x+y+0.05)", {-0.05 - h / 2, 0, 1}, {-0.05 + h / 2, 0, 1}, CrossingVerdict::Gap},
+      {"1/x-5", {0.19, 0, 0}, {0.21, 0, 0}, CrossingVerdict::Crossing},
+      {"x*r2(x*x-0.0001)", {-0.02, 0, 0}, {0.02, 0, 0}, CrossingVerdict::Gap},
+      {"ln(x)", {-h, 0, 0}, {1 + h, 0, 0}, CrossingVerdict::SameSide},  // an end undefined
+      {"x", {h, 0, 0}, {2 * h, 0, 0}, CrossingVerdict::SameSide},
+      // exp(1000000) overflows at the midpoint: an evaluation that is not a sample faults.
+      {"x+0*exp(1000000*(1-x*x))", {-1, 0, 0}, {1, 0, 0}, CrossingVerdict::Uncertain},
+  };
+  for (const Case& c : cases) {
+    std::uint64_t evaluations = 0;
+    EXPECT_EQ(DecideCrossing(CompiledExpr(c.text), c.p, c.q, evaluations), c.verdict)
+        << c.text << " between " << c.p << " and " << c.q;
+    EXPECT_GE(evaluations, 1u);
+  }
+}
+
+// The section of expr by the plane of axis at offset pixels, drawn as one section on the box at
+// N = 5; the scan's result, and the largest |F| at a painted grid point.
+struct Drawn {
+  SectionResult result;
+  double largestValue = 0;
+  int painted = 0;
+};
+
+Drawn DrawOne(const std::string& expr, Axis axis, int offset) {
+  SectionState state = DesignState(5, expr);
+  Canvas canvas(state.ClientWidth, state.ClientHeight);
+  DrawBox(canvas, state.Layout);
+  HeadlessView view;
+  Drawn drawn;
+  drawn.result = DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
+  const SectionContext context = MakeSectionContext(state, canvas, axis, offset, SweepColor(axis));
+  SetPlaneBounds(context);
+  for (const auto& [a, b] : PaintedPoints(context)) {
+    const SpacePoint p = SpaceOf(context, a, b);
+    EvalResult value;
+    EvaluateExpr(expr, value, p.X, p.Y, p.Z);
+    if (!value.Undefined) {
+      drawn.largestValue =
+          std::max(drawn.largestValue, static_cast<double>(std::fabs(value.Value)));
+    }
+    ++drawn.painted;
+  }
+  return drawn;
+}
+
+// The four surfaces with poles in every family draw only their true curves: the pole's sign
+// changes are counted as jumps and no painted point lies on a pole, where |F| is large (on the
+// true curves it is below a grid step's change of F). The tangent planes of a sphere, a cone's
+// vertex and a doubled sphere are drawn as points and circles.
+TEST(HonestSections, FixturesDrawTheirTrueCurvesOnly) {
+  struct Case {
+    const char* expr;
+    Axis axis;
+    int offset;  // pixels at UnitPx 26
+    const char* described;
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"z-1/(x+y+0.05)", Axis::Z, 26, "z=1.000 open 1", true},  // one line, not two
+      {"z-1/(x+y+0.05)", Axis::Z, -39, "z=-1.500 open 1", true},
+      {"z-1/(x+y+0.05)", Axis::X, 26, "x=1.000 open 2", true},
+      {"z-1/(x+y+0.05)", Axis::Y, -26, "y=-1.000 open 2", true},
+      {"z-tg(x)", Axis::Y, 0, "y=0.000 open 3", true},  // nothing along x = +-pi/2
+      {"z-tg(x)", Axis::Z, 26, "z=1.000 open 2", true},
+      {"z-tg(x)", Axis::X, 26, "x=1.000 open 1", false},
+      {"y-1/(x-0.3)", Axis::Z, 0, "z=0.000 open 2", true},
+      {"y-1/(x-0.3)", Axis::Y, 26, "y=1.000 open 1", true},
+      {"y-1/(x-0.3)", Axis::Y, 0, "y=0.000 empty", true},
+      {"y-1/(x-0.3)", Axis::X, 26, "x=1.000 open 1", false},
+      {"z-1/(x^2+y^2-1)", Axis::Z, 26, "z=1.000 closed 1", true},
+      {"z-1/(x^2+y^2-1)", Axis::X, 13, "x=0.500 open 3", true},
+      // The poles y = +-1 fall on grid points, where F is undefined: no jump to decide.
+      {"z-1/(x^2+y^2-1)", Axis::X, 0, "x=0.000 open 3", false},
+      {"z-1/(x^2+y^2-1)", Axis::Y, 13, "y=0.500 open 3", true},
+      {"z-1/(x^2+y^2-1)", Axis::Z, -26, "z=-1.000 point", true},  // it touches 0 at the axis
+      {"x^2+y^2+z^2-4", Axis::Z, 52, "z=2.000 point", false},
+      {"x^2+y^2+z^2-4", Axis::Z, -52, "z=-2.000 point", false},
+      {"x^2+y^2+z^2-4", Axis::X, 52, "x=2.000 point", false},
+      {"x^2+y^2-z^2", Axis::Z, 0, "z=0.000 point", false},
+      {"(x^2+y^2+z^2-4)^2", Axis::Z, 13, "z=0.500 closed 1", false},
+      {"(x^2+y^2+z^2-4)^2", Axis::Z, -26, "z=-1.000 closed 1", false},
+      {"(x^2+y^2+z^2-4)^2", Axis::Y, 26, "y=1.000 closed 1", false},
+      {"(x^2+y^2+z^2-4)^2", Axis::Z, 52, "z=2.000 point", false},
+  };
+  for (const Case& c : cases) {
+    const Drawn drawn = DrawOne(c.expr, c.axis, c.offset);
+    EXPECT_EQ(DescribeSection(drawn.result), c.described) << c.expr << ": " << drawn.result;
+    EXPECT_EQ(drawn.result.Jumps > 0, c.jumps) << c.expr << ": " << drawn.result;
+    EXPECT_EQ(drawn.result.Uncertain, 0) << c.expr << ": " << drawn.result;
+    EXPECT_LT(drawn.largestValue, 1.0) << c.expr << " " << AxisLetter(c.axis) << c.offset;
+  }
+}
+
+// A saddle's crossing lines are traced and stay as they are: no dot is added where they meet.
+TEST(HonestSections, SaddleLinesDrawNoTouchingPoint) {
+  const Drawn drawn = DrawOne("2*z-x^2+y^2", Axis::Z, 0);
+  EXPECT_EQ(drawn.result.TouchingPoints + drawn.result.TouchingLines, 0) << drawn.result;
+  EXPECT_GT(drawn.result.Class.Open, 0);
+}
+
+// Every pixel of a picture, for comparing two.
+std::vector<TColor> Pixels(const Canvas& canvas) {
+  std::vector<TColor> pixels;
+  for (int row = 0; row < canvas.Height(); ++row) {
+    for (int column = 0; column < canvas.Width(); ++column)
+      pixels.push_back(canvas.Pixel(column, row));
+  }
+  return pixels;
+}
+
+std::vector<TColor> Family(const std::string& expr, int n, int frequency, int resolution, Axis axis,
+                           CheckScope crossings, CheckScope touching) {
+  SectionState state;
+  state.ScaleN = n;
+  state.Frequency = frequency;
+  state.Resolution = resolution;
+  state.SurfaceExpr = expr;
+  state.CrossingChecks = crossings;
+  state.TouchingChecks = touching;
+  Canvas canvas(state.ClientWidth, state.ClientHeight);
+  DrawBox(canvas, ComputeLayout(n, state.ClientWidth, state.ClientHeight));
+  HeadlessView view;
+  SetCommandFlag(state, SweepCommand(axis));
+  RunSweep(state, canvas, view, axis);
+  return Pixels(canvas);
+}
+
+// For continuous surfaces, deciding every sign change changes no pixel: the gallery's surfaces
+// in all three families (the torus, with its square root, is decided without being forced).
+TEST(HonestSections, CrossingTestLeavesContinuousPicturesAsTheyWere) {
+  struct Setting {
+    int n;
+    int frequency;
+    int resolution;
+  };
+  for (const GallerySurface& surface : Gallery()) {
+    const std::string expr = CheckEquation(surface.Equation).evaluable;
+    for (const Setting s : {Setting{5, 1, 1}, Setting{3, 2, 5}}) {
+      for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+        const auto seen = Family(expr, s.n, s.frequency, s.resolution, axis, CheckScope::Never,
+                                 CheckScope::Never);
+        const auto decided = Family(expr, s.n, s.frequency, s.resolution, axis, CheckScope::Always,
+                                    CheckScope::Never);
+        EXPECT_TRUE(seen == decided) << surface.Key << " N=" << s.n << " F=" << s.frequency
+                                     << " R=" << s.resolution << " " << AxisLetter(axis);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sections
