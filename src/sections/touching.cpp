@@ -85,6 +85,11 @@ bool Positive(Extended v) {
   return v > 0;
 }
 
+// v is of that class, or an exact zero, which lies on the border of both.
+bool OfClass(Extended v, bool positive) {
+  return v == 0 || Positive(v) == positive;
+}
+
 // The least |F| found along one grid direction from (a, b), over t in [-reach, reach]: Lost
 // when F is undefined there, an evaluation faults, or F takes the other sign (a crossing, which
 // is the scan's), Found otherwise (with Value 0 as soon as an exact zero is met).
@@ -187,14 +192,14 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
 bool OnValley(const Surface& surface, const GridPoint& q) {
   const std::optional<Extended> f0 = surface.At(q.A, q.B);
   if (!f0) return false;
+  if (*f0 == 0) return true;  // an exact zero, which samples as the class F <= 0
   const bool positive = Positive(*f0);
   for (const bool alongA : {true, false}) {
     const std::optional<Extended> before =
         alongA ? surface.At(q.A - 1, q.B) : surface.At(q.A, q.B - 1);
     const std::optional<Extended> after =
         alongA ? surface.At(q.A + 1, q.B) : surface.At(q.A, q.B + 1);
-    if (!before || !after || Positive(*before) != positive || Positive(*after) != positive)
-      continue;
+    if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
     const LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
