@@ -97,6 +97,7 @@ void DrawTicksNumbersLetters(Canvas& canvas, const Layout& layout) {
 }  // namespace
 
 void DrawBox(Canvas& canvas, const Layout& layout) {
+  canvas.MarkScene(layout.CountY);
   const BoxPoints p = BoxPointsOf(layout);
   canvas.Brush.Color = clSilver;
   SetPen(canvas, clOlive);

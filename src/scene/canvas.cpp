@@ -118,15 +118,20 @@ std::ostream& operator<<(std::ostream& out, const TFont& font) {
   return out << ", Name " << font.Name << '}';
 }
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+Canvas::Canvas(int width, int height, Recording recording)
+    : width_(width), height_(height), records_(recording == Recording::On) {
   if (width < 0 || height < 0) throw std::invalid_argument("Canvas size must not be negative");
   pixels_.assign(Index(0, height), kBackground | kOpaque);
   MarkChanged(0, 0, width, height);
+  Record(DisplayList::Fill{kBackground});
 }
 
 void Canvas::Clear(TColor color) {
   std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
   MarkChanged(0, 0, width_, height_);
+  drawing_.Ops.clear();
+  line_.reset();
+  Record(DisplayList::Fill{color & kColorMask});
 }
 
 void Canvas::SetPixelsAt(std::span<const std::uint32_t> offsets, std::span<const TColor> colors,
@@ -149,6 +154,39 @@ QRect Canvas::TakeChanged() {
   changedLeft_ = changedTop_ = INT_MAX;
   changedRight_ = changedBottom_ = INT_MIN;
   return changed;
+}
+
+void Canvas::BeginLine(TColor color, int x, int y) {
+  if (records_) line_.emplace(DisplayList::TracedLine{color & kColorMask, {{x, y}}, true});
+}
+
+void Canvas::BeginDots(TColor color) {
+  if (records_) line_.emplace(DisplayList::TracedLine{color & kColorMask, {}, false});
+}
+
+void Canvas::ExtendLine(int x, int y) {
+  // A pixel painted twice in a row (a corner of the walk) adds no point.
+  if (line_->Pixels.empty() || !(line_->Pixels.back() == Point{x, y})) {
+    line_->Pixels.push_back({x, y});
+  }
+}
+
+void Canvas::TurnLine() {
+  if (line_) std::reverse(line_->Pixels.begin(), line_->Pixels.end());
+}
+
+void Canvas::EndLine() {
+  if (!line_) return;
+  drawing_.Ops.emplace_back(std::move(*line_));
+  line_.reset();
+}
+
+void Canvas::MarkScene(int n) {
+  Record(DisplayList::SceneMark{n});
+}
+
+void Canvas::MarkSection(Axis axis, int offset, TColor color) {
+  Record(DisplayList::SectionMark{axis, offset, color & kColorMask});
 }
 
 void Canvas::PenDot(int x, int y, int width) {
@@ -176,6 +214,22 @@ void Canvas::LineTo(int x, int y) {
   const Point from = penPos_;
   penPos_ = {x, y};
   if (Pen.Style == PenStyle::Clear) return;
+  if (records_) {
+    // A line that goes on from the end of the last one, with the same pen, extends it.
+    auto* last =
+        drawing_.Ops.empty() ? nullptr : std::get_if<DisplayList::Polyline>(&drawing_.Ops.back());
+    if (last != nullptr && last->Pen == Pen && last->Points.back() == from) {
+      last->Points.push_back({x, y});
+    } else {
+      drawing_.Ops.emplace_back(DisplayList::Polyline{{from, {x, y}}, Pen});
+    }
+  }
+  DrawLine(from, {x, y});
+}
+
+void Canvas::DrawLine(Point from, Point to) {
+  const int x = to.X;
+  const int y = to.Y;
 
   const long long dx = static_cast<long long>(x) - from.X;
   const long long dy = static_cast<long long>(y) - from.Y;
@@ -214,6 +268,7 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::Polygon(std::span<const Point> vertices) {
   if (vertices.size() < 2) return;
+  Record(DisplayList::Polygon{{vertices.begin(), vertices.end()}, Pen, Brush.Color});
 
   int top = vertices.front().Y;
   int bottom = top;
@@ -253,11 +308,8 @@ void Canvas::Polygon(std::span<const Point> vertices) {
   }
 
   if (Pen.Style == PenStyle::Clear) return;
-  const Point saved = penPos_;
-  MoveTo(vertices.front().X, vertices.front().Y);
-  for (std::size_t i = 1; i < vertices.size(); ++i) LineTo(vertices[i].X, vertices[i].Y);
-  LineTo(vertices.front().X, vertices.front().Y);
-  penPos_ = saved;
+  for (std::size_t i = 1; i < vertices.size(); ++i) DrawLine(vertices[i - 1], vertices[i]);
+  DrawLine(vertices.back(), vertices.front());
 }
 
 void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -266,6 +318,7 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) {
   const long long w = static_cast<long long>(x2) - x1;
   const long long h = static_cast<long long>(y2) - y1;
   if (w == 0 || h == 0) return;
+  Record(DisplayList::Ellipse{x1, y1, x2, y2, Pen, Brush.Color});
 
   // Pixel (i, j) of the box is inside when its centre lies in the inscribed ellipse:
   // ((2i + 1 - w) / w)^2 + ((2j + 1 - h) / h)^2 <= 1.
@@ -322,6 +375,11 @@ Point Canvas::TextExtent(const std::string& text) const {
 
 void Canvas::TextOut(int x, int y, const std::string& text) {
   const TextCell& cell = CellOf(text);
+  if (records_) {
+    Record(DisplayList::Text{x, y, text, Font.Name, PixelSizeOf(Font.Size), Font.Color & kColorMask,
+                             Brush.Color & kColorMask, cell.Width, cell.Height,
+                             CurrentFont().Metrics.ascent()});
+  }
   const long long right = static_cast<long long>(x) + cell.Width;
   penPos_ = {static_cast<int>(std::min<long long>(right, INT_MAX)), y};
   const long long firstRow = std::max(y, 0);

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QFont>
@@ -19,43 +20,12 @@
 #include <QImage>
 #include <QRect>
 
+#include "common/axis.h"
 #include "common/color.h"
+#include "scene/canvas_types.h"
+#include "scene/display_list.h"
 
 namespace sections {
-
-struct Point {
-  int X = 0;
-  int Y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const Point& point);
-
-enum class PenStyle {
-  Solid,
-  Clear,  // lines draw nothing; polygons and ellipses are filled without an outline
-};
-
-struct TPen {
-  TColor Color = clBlack;
-  int Width = 1;  // pixels; a wider pen stamps a Width x Width square at every pixel of a line
-  PenStyle Style = PenStyle::Solid;
-  friend bool operator==(const TPen&, const TPen&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const TPen& pen);
-
-struct TBrush {
-  TColor Color = clWhite;
-  friend bool operator==(const TBrush&, const TBrush&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const TBrush& brush);
-
-struct TFont {
-  int Size = 8;  // points at 96 dpi
-  TColor Color = clBlack;
-  std::string Name = "Arial";
-  friend bool operator==(const TFont&, const TFont&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const TFont& font);
 
 // The section window's picture: a pixel buffer with the few drawing operations the program
 // needs. Lines, polygons and ellipses are rasterised here without antialiasing, so every pixel
@@ -64,7 +34,10 @@ class Canvas {
  public:
   static constexpr TColor kBackground = clGray;
 
-  Canvas(int width, int height);
+  // Whether the canvas also keeps a display list of what is drawn on it, for vector pictures.
+  enum class Recording { Off, On };
+
+  Canvas(int width, int height, Recording recording = Recording::Off);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -95,6 +68,7 @@ class Canvas {
   // when none was), so that a window repaints no more than that; starts afresh.
   QRect TakeChanged();
 
+  // Fills the canvas; a recorded display list starts again with this fill.
   void Clear(TColor color = kBackground);
 
   Point PenPos() const { return penPos_; }
@@ -117,6 +91,30 @@ class Canvas {
   void TextOut(int x, int y, const std::string& text);
   // Width and height of the cell TextOut would fill for this text in the current font.
   Point TextExtent(const std::string& text) const;
+
+  // A traced section line, recorded as one polyline: BeginLine opens it at its start pixel,
+  // SetLinePixel paints a pixel and adds it at the line's growing end, TurnLine turns the line
+  // round so that it grows on from the start's other side, EndLine closes it. Outside an open
+  // line, and when not recording, SetLinePixel is SetPixel.
+  void BeginLine(TColor color, int x, int y);
+  void SetLinePixel(int x, int y, TColor color) {
+    SetPixel(x, y, color);
+    if (line_) ExtendLine(x, y);
+  }
+  void TurnLine();
+  void EndLine();
+  // The same for pixels that form no line in the order they are painted (touching zeros): each
+  // is recorded as a dot.
+  void BeginDots(TColor color);
+
+  // Marks in the display list, which draw nothing: the box of a new picture at scale n, and a
+  // section of the plane of axis at offset pixels in color.
+  void MarkScene(int n);
+  void MarkSection(Axis axis, int offset, TColor color);
+
+  bool Records() const { return records_; }
+  // What has been drawn since the canvas was made or last cleared; empty when not recording.
+  const DisplayList& Drawing() const { return drawing_; }
 
   // A copy of the picture as shown on screen or written to a file.
   QImage ToImage() const;
@@ -152,6 +150,13 @@ class Canvas {
     changedRight_ = std::max(changedRight_, right);
     changedBottom_ = std::max(changedBottom_, bottom);
   }
+  // The pen's pixels from `from` up to, not including, `to`; nothing is recorded.
+  void DrawLine(Point from, Point to);
+  void ExtendLine(int x, int y);
+  template <typename Op>
+  void Record(Op&& op) {
+    if (records_) drawing_.Ops.emplace_back(std::forward<Op>(op));
+  }
 
   // The Qt font for Font, made again only when Font has changed since the last text.
   struct TextFont {
@@ -179,11 +184,27 @@ class Canvas {
   int changedTop_ = INT_MAX;
   int changedRight_ = INT_MIN;
   int changedBottom_ = INT_MIN;
+  bool records_ = false;
+  DisplayList drawing_;
+  std::optional<DisplayList::TracedLine> line_;  // the traced line being recorded
   mutable std::optional<TextFont> textFont_;
   // Keyed by text, font, font colour and brush colour. A cell depends on nothing else, so
   // copies of a canvas share one cache.
   std::shared_ptr<std::unordered_map<std::string, TextCell>> textCells_ =
       std::make_shared<std::unordered_map<std::string, TextCell>>();
+};
+
+// Ends the canvas's open line or dots however the scope is left, so that a line cut short by a
+// fault is recorded as far as it was painted.
+class LineEnd {
+ public:
+  explicit LineEnd(Canvas& canvas) : canvas_(canvas) {}
+  LineEnd(const LineEnd&) = delete;
+  LineEnd& operator=(const LineEnd&) = delete;
+  ~LineEnd() { canvas_.EndLine(); }
+
+ private:
+  Canvas& canvas_;
 };
 
 }  // namespace sections

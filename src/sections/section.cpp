@@ -205,6 +205,7 @@ SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view
   // The outline is taken from the layout as it stands after the last pump, before the bounds
   // are narrowed, and restored along the same pixels.
   const Outline outline = OutlineOf(state.Layout, axis, offset);
+  canvas.MarkSection(axis, offset, color);
   LightOutline(canvas, outline);
 
   SetPlaneBounds(context);

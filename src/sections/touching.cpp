@@ -266,6 +266,8 @@ void DrawFrom(const Surface& surface, const GridPoint& seed) {
     ++result.Uncertain;
     return;
   }
+  context.Target.BeginDots(context.Color);
+  const LineEnd dotsEnd(context.Target);
   if (valley->size() == 1) {
     for (int db = -kDotRadius; db <= kDotRadius; ++db) {
       for (int da = -kDotRadius; da <= kDotRadius; ++da) {

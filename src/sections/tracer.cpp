@@ -74,10 +74,17 @@ void CountPiece(SectionClass& pieces, ContourEnd first, ContourEnd second) {
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   ++context.State.Counters.Traces;
   const Layout& layout = context.State.Layout;
+  // The canvas records the line as one polyline: the first walk away from the start, turned
+  // round, then the start, then the second walk.
+  const PixelPos start = PixelOf(context, a, b);
+  Canvas& canvas = context.Target;
+  canvas.BeginLine(context.Color, start.Column, start.Row);
+  const LineEnd lineEnd(canvas);
   ContourEnd first = ContourEnd::Edge;
   ContourEnd second = ContourEnd::Edge;
   if (kind == CrossingKind::H) {
     if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth);
+    canvas.TurnLine();
     if (a < layout.PlaneRight && PixelAt(context, a, b) != context.Color) {
       second = FollowContour(context, a, b, kEastSouth);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
@@ -85,12 +92,14 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
     }
   } else {
     if (b > layout.PlaneTop) first = FollowContour(context, a, b, kNorthEast);
+    canvas.TurnLine();
     if (b < layout.PlaneBottom && PixelAt(context, a, b) != context.Color) {
       second = FollowContour(context, a, b, kSouthEast);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
       second = first;
     }
   }
+  canvas.EndLine();
   Paint(context, a, b);
   CountPiece(context.State.LastSection.Class, first, second);
 }

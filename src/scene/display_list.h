@@ -1,0 +1,86 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/axis.h"
+#include "common/color.h"
+#include "scene/canvas_types.h"
+
+namespace sections {
+
+// The drawing operations of a canvas, in the order they were drawn, in canvas pixel
+// coordinates: what a vector picture of the canvas draws again. Pixel (c, r) is the unit square
+// from (c, r) to (c + 1, r + 1); a point of a line or polygon stands for the pixel whose top-left
+// corner it is, so a vector picture draws it at that pixel's centre.
+struct DisplayList {
+  // The whole canvas filled with one colour: where every picture starts.
+  struct Fill {
+    TColor Color;
+  };
+  // A filled polygon outlined with the pen (even-odd rule).
+  struct Polygon {
+    std::vector<Point> Vertices;
+    TPen Pen;
+    TColor Brush;
+  };
+  // Connected pen lines, from the first point through the others.
+  struct Polyline {
+    std::vector<Point> Points;
+    TPen Pen;
+  };
+  // The ellipse inscribed in the pixels Left .. Right - 1, Top .. Bottom - 1.
+  struct Ellipse {
+    int Left, Top, Right, Bottom;
+    TPen Pen;
+    TColor Brush;
+  };
+  // Text on its opaque cell of the brush colour, Width x Height pixels from (X, Y); the
+  // baseline is Ascent rows below Y.
+  struct Text {
+    int X, Y;
+    std::string Chars;     // UTF-8
+    std::string FontName;  // as the canvas asks for it; the system may map it to another face
+    int PixelSize;
+    TColor Color;
+    TColor Brush;
+    int Width, Height, Ascent;
+  };
+  // A traced section line: the pixels the tracer painted, in order along the line; or, not
+  // Joined, section pixels that are drawn as dots.
+  struct TracedLine {
+    TColor Color;
+    std::vector<Point> Pixels;
+    bool Joined = true;
+  };
+  // Marks, which draw nothing: a new picture of the box at scale N begins, and a section of
+  // that plane at that offset (pixels) in that colour is drawn from here on.
+  struct SceneMark {
+    int Scale;
+  };
+  struct SectionMark {
+    sections::Axis Axis;
+    int Offset;
+    TColor Color;
+    friend bool operator==(const SectionMark&, const SectionMark&) = default;
+  };
+  using Op =
+      std::variant<Fill, Polygon, Polyline, Ellipse, Text, TracedLine, SceneMark, SectionMark>;
+
+  std::vector<Op> Ops;
+};
+
+// The scale of the last scene mark and the sections marked after it, in drawing order: the
+// steps that draw the current picture again. Scale is 0 when nothing has marked a scene.
+struct MarkedPicture {
+  int Scale = 0;
+  std::vector<DisplayList::SectionMark> Sections;
+};
+MarkedPicture LastMarkedPicture(const DisplayList& list);
+
+std::ostream& operator<<(std::ostream& out, const DisplayList::SectionMark& mark);
+
+}  // namespace sections

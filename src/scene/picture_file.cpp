@@ -1,0 +1,262 @@
+#include "scene/picture_file.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSvgGenerator>
+
+#include "io/save_file.h"
+
+namespace sections {
+
+namespace {
+
+constexpr double kPixelsPerInch = 96;
+constexpr double kPixelsPerPoint = kPixelsPerInch / 72;
+
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// The pixel whose top-left corner p is, by its centre.
+QPointF Centre(Point p) {
+  return {p.X + 0.5, p.Y + 0.5};
+}
+
+QPen ScenePen(const TPen& pen) {
+  if (pen.Style == PenStyle::Clear) return Qt::NoPen;
+  QPen result(ToQColor(pen.Color), std::max(pen.Width, 1) * kSceneLinePoints * kPixelsPerPoint);
+  result.setCapStyle(Qt::SquareCap);
+  result.setJoinStyle(Qt::MiterJoin);
+  return result;
+}
+
+QPolygonF Centres(const std::vector<Point>& points) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const Point& p : points) polygon.append(Centre(p));
+  return polygon;
+}
+
+// The family the system draws a font name with (Arial is Liberation Sans on Debian), so that
+// the file names the face whose metrics placed the text.
+QString DrawnFamily(const std::string& name) {
+  return QFontInfo(QFont(QString::fromStdString(name))).family();
+}
+
+struct Painter {
+  QPainter& P;
+
+  void operator()(const DisplayList::Fill& fill) const {
+    const QRect all = P.window();
+    P.fillRect(all, ToQColor(fill.Color));
+  }
+  void operator()(const DisplayList::Polygon& polygon) const {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addPolygon(Centres(polygon.Vertices));
+    path.closeSubpath();
+    P.fillPath(path, ToQColor(polygon.Brush));
+    if (polygon.Pen.Style == PenStyle::Clear) return;
+    P.setPen(ScenePen(polygon.Pen));
+    P.setBrush(Qt::NoBrush);
+    P.drawPath(path);
+  }
+  void operator()(const DisplayList::Polyline& line) const {
+    P.setPen(ScenePen(line.Pen));
+    P.drawPolyline(Centres(line.Points));
+  }
+  void operator()(const DisplayList::Ellipse& ellipse) const {
+    const QRectF box(ellipse.Left, ellipse.Top, ellipse.Right - ellipse.Left,
+                     ellipse.Bottom - ellipse.Top);
+    const double ring = std::max(ellipse.Pen.Width, 1);
+    P.setPen(Qt::NoPen);
+    if (ellipse.Pen.Style == PenStyle::Solid && std::min(box.width(), box.height()) <= 2 * ring) {
+      // All outline, as the pixels of a small dot are.
+      P.setBrush(ToQColor(ellipse.Pen.Color));
+      P.drawEllipse(box);
+      return;
+    }
+    P.setBrush(ToQColor(ellipse.Brush));
+    P.drawEllipse(box);
+    if (ellipse.Pen.Style == PenStyle::Clear) return;
+    P.setPen(QPen(ToQColor(ellipse.Pen.Color), ring));
+    P.setBrush(Qt::NoBrush);
+    P.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+  }
+  void operator()(const DisplayList::Text& text) const {
+    P.fillRect(QRectF(text.X, text.Y, text.Width, text.Height), ToQColor(text.Brush));
+    QFont font(DrawnFamily(text.FontName));
+    font.setPixelSize(text.PixelSize);
+    P.setFont(font);
+    P.setPen(ToQColor(text.Color));
+    P.drawText(QPointF(text.X, text.Y + text.Ascent), QString::fromStdString(text.Chars));
+  }
+  void operator()(const DisplayList::TracedLine& line) const {
+    QPen pen(ToQColor(line.Color), kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine,
+             Qt::RoundCap, Qt::RoundJoin);
+    P.setPen(pen);
+    QPolygonF points = Centres(line.Pixels);
+    // A line of one pixel is a dot: a round cap on a line of no length.
+    if (points.size() == 1) points.append(points.front());
+    P.drawPolyline(points);
+  }
+  void operator()(const DisplayList::SceneMark&) const {}
+  void operator()(const DisplayList::SectionMark&) const {}
+};
+
+void RequireDrawing(const Canvas& canvas) {
+  if (!canvas.Records()) {
+    throw std::logic_error("a vector picture needs a canvas that records its drawing");
+  }
+}
+
+QByteArray PngBytes(const Canvas& canvas, const PictureInfo& info) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.setText(QStringLiteral("Title"), QString::fromStdString(info.Title));
+  writer.setText(QStringLiteral("Description"), QString::fromStdString(info.Command));
+  writer.write(canvas.View());
+  return bytes;
+}
+
+QByteArray SvgBytes(const Canvas& canvas, const PictureInfo& info) {
+  RequireDrawing(canvas);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(QSize(canvas.Width(), canvas.Height()));
+  generator.setViewBox(QRect(0, 0, canvas.Width(), canvas.Height()));
+  generator.setResolution(static_cast<int>(kPixelsPerInch));
+  // The generator writes both texts into the XML as they are.
+  generator.setTitle(QString::fromStdString(info.Title).toHtmlEscaped());
+  generator.setDescription(QString::fromStdString(info.Command).toHtmlEscaped());
+  QPainter painter(&generator);
+  PaintDrawing(painter, canvas.Drawing());
+  painter.end();
+  return bytes;
+}
+
+// A PDF string of any text: UTF-16 with its byte order mark, in hexadecimal.
+QByteArray PdfTextString(const QString& text) {
+  QByteArray utf16 = "\xFE\xFF";
+  for (const QChar c : text) {
+    utf16.append(static_cast<char>(c.unicode() >> 8));
+    utf16.append(static_cast<char>(c.unicode() & 0xFF));
+  }
+  return '<' + utf16.toHex() + '>';
+}
+
+// Adds /Subject to the document information of a PDF as an incremental update: the information
+// dictionary again with the subject, a cross-reference section for it and a trailer that points
+// back to the original one. The PDF writer itself has no subject.
+void AddPdfSubject(QByteArray& pdf, const QString& subject) {
+  static const QRegularExpression trailerPattern(
+      QStringLiteral(R"(trailer\s*<<(.*)>>\s*startxref\s*(\d+)\s*%%EOF\s*$)"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QString text = QString::fromLatin1(pdf);
+  const QRegularExpressionMatch trailer = trailerPattern.match(text);
+  const QString trailerBody = trailer.captured(1);
+  const QRegularExpressionMatch size =
+      QRegularExpression(QStringLiteral(R"(/Size\s+(\d+))")).match(trailerBody);
+  const QRegularExpressionMatch info =
+      QRegularExpression(QStringLiteral(R"(/Info\s+(\d+)\s+0\s+R)")).match(trailerBody);
+  const QRegularExpressionMatch root =
+      QRegularExpression(QStringLiteral(R"(/Root\s+(\d+)\s+0\s+R)")).match(trailerBody);
+  if (!trailer.hasMatch() || !size.hasMatch() || !info.hasMatch() || !root.hasMatch()) {
+    throw std::runtime_error("the PDF writer's output has no trailer to add the subject to");
+  }
+  const QString infoNumber = info.captured(1);
+  const QRegularExpressionMatch infoObject =
+      QRegularExpression(QStringLiteral(R"((?:^|\n)%1 0 obj\s*<<(.*?)>>\s*endobj)").arg(infoNumber),
+                         QRegularExpression::DotMatchesEverythingOption)
+          .match(text);
+  if (!infoObject.hasMatch()) {
+    throw std::runtime_error("the PDF writer's output has no document information");
+  }
+
+  if (!pdf.endsWith('\n')) pdf.append('\n');
+  const qsizetype objectOffset = pdf.size();
+  pdf += infoNumber.toLatin1() + " 0 obj\n<<" + infoObject.captured(1).toLatin1() + "/Subject " +
+         PdfTextString(subject) + "\n>>\nendobj\n";
+  const qsizetype xrefOffset = pdf.size();
+  pdf += "xref\n0 1\n0000000000 65535 f \n" + infoNumber.toLatin1() + " 1\n" +
+         QByteArray::number(objectOffset).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<<\n/Size " + size.captured(1).toLatin1() + "\n/Info " + infoNumber.toLatin1() +
+         " 0 R\n/Root " + root.captured(1).toLatin1() + " 0 R\n/Prev " +
+         trailer.captured(2).toLatin1() + "\n>>\nstartxref\n" + QByteArray::number(xrefOffset) +
+         "\n%%EOF\n";
+}
+
+QByteArray PdfBytes(const Canvas& canvas, const PictureInfo& info) {
+  RequireDrawing(canvas);
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(static_cast<int>(kPixelsPerInch));
+    writer.setPageSize(
+        QPageSize(QSizeF(canvas.Width() / kPixelsPerInch, canvas.Height() / kPixelsPerInch),
+                  QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setTitle(QString::fromStdString(info.Title));
+    writer.setCreator(QStringLiteral("Surface Sections"));
+    QPainter painter(&writer);
+    PaintDrawing(painter, canvas.Drawing());
+    painter.end();
+  }
+  AddPdfSubject(bytes, QString::fromStdString(info.Command));
+  return bytes;
+}
+
+}  // namespace
+
+PictureFormat PictureFormatOf(const std::string& path) {
+  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+  if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return PictureFormat::Svg;
+  if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return PictureFormat::Pdf;
+  return PictureFormat::Png;
+}
+
+void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const Painter paint{painter};
+  for (const DisplayList::Op& op : drawing.Ops) std::visit(paint, op);
+  painter.restore();
+}
+
+QByteArray PictureBytes(const Canvas& canvas, PictureFormat format, const PictureInfo& info) {
+  switch (format) {
+    case PictureFormat::Svg:
+      return SvgBytes(canvas, info);
+    case PictureFormat::Pdf:
+      return PdfBytes(canvas, info);
+    case PictureFormat::Png:
+      break;
+  }
+  return PngBytes(canvas, info);
+}
+
+std::string SavePicture(const std::string& path, const Canvas& canvas, const PictureInfo& info) {
+  const QByteArray bytes = PictureBytes(canvas, PictureFormatOf(path), info);
+  return SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace sections

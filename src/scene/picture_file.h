@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include <QByteArray>
+
+#include "scene/canvas.h"
+#include "scene/display_list.h"
+
+class QPainter;
+
+namespace sections {
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+// The format a file name's extension names, in any letter case: .svg and .pdf, every other
+// name PNG.
+PictureFormat PictureFormatOf(const std::string& path);
+
+// What a picture file carries besides the picture.
+struct PictureInfo {
+  std::string Title;
+  // The sections-cli command line that draws the picture again: the PNG's Description text,
+  // the SVG's <desc>, the PDF's Subject.
+  std::string Command;
+};
+
+// Vector pictures measure the canvas's pixels at 96 per inch, so a picture prints at the size
+// it has on screen, and draw lines in these widths.
+inline constexpr double kSceneLinePoints = 0.75;    // box edges, axes: one screen pixel
+inline constexpr double kSectionLinePoints = 1.25;  // traced section lines
+
+// Draws the display list with painter, whose coordinates are canvas pixels: the vector form of
+// the picture. Marks draw nothing.
+void PaintDrawing(QPainter& painter, const DisplayList& drawing);
+
+// The file's contents: the canvas's pixels exactly for PNG; for SVG and PDF its display list at
+// the canvas's size. Throws std::logic_error for a vector format of a canvas that does not
+// record.
+QByteArray PictureBytes(const Canvas& canvas, PictureFormat format, const PictureInfo& info);
+
+// Writes the picture to path (bytes of a file name, as the system takes them) in the format of
+// its extension. The file is replaced only by a complete picture. Returns an empty string, or
+// why the file could not be written.
+std::string SavePicture(const std::string& path, const Canvas& canvas, const PictureInfo& info);
+
+}  // namespace sections
