@@ -15,7 +15,7 @@ constexpr const char* kHelp =
     "  eval [--reference] TEXT X Y Z\n"
     "                         evaluate TEXT at the point (x, y, z)\n"
     "  layout N [W H]         print the drawing layout for scale N and client size W x H\n"
-    "  render --scale N ...   draw the section window's picture into a PNG file\n"
+    "  render --scale N ...   draw the section window's picture into a PNG, SVG or PDF file\n"
     "  atlas --scale N ...    draw a family's sections in true shape, one view each, into a PNG\n"
     "  check TEXT [--lang ru|en]\n"
     "                         print the evaluable form of an equation, or why it is refused\n"

@@ -13,6 +13,8 @@
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "scene/picture_file.h"
+#include "sections/recipe.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
@@ -24,22 +26,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F] [--resolution R]\n"
     "                          [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
-    "                          [--expr EQUATION | --surface KEY] [--describe] -o FILE.png\n"
+    "                          [--expr EQUATION | --surface KEY] [--describe]\n"
+    "                          -o FILE.png|FILE.svg|FILE.pdf\n"
     "  --sweep draws a whole family of sections as the section window's command does;\n"
     "  --section draws one section at OFFSET pixels (h times the unit length);\n"
     "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n"
     "  EQUATION is an expression F (the surface F = 0) or an equation with one '=' in it;\n"
     "  KEY names a surface of the gallery (sections-cli gallery).\n"
-    "  --describe prints what each section drawn consists of, a line each: z=0.500 closed 1.\n";
-
-struct SweepStep {
-  Axis SweepAxis;
-};
-struct SectionStep {
-  Axis SectionAxis;
-  int Offset;
-};
-using DrawStep = std::variant<SweepStep, SectionStep>;
+    "  --describe prints what each section drawn consists of, a line each: z=0.500 closed 1.\n"
+    "  The file's name chooses the format: .svg and .pdf are vector pictures at the window's\n"
+    "  geometry, any other name a PNG of its pixels.\n";
 
 struct RenderOptions {
   DrawingParameters Drawing;
@@ -101,7 +97,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     }
   }
   if (options.Drawing.Scale == 0) return refuse("--scale N is required");
-  if (options.Output.empty()) return refuse("-o FILE.png is required");
+  if (options.Output.empty()) return refuse("-o FILE is required");
   return options;
 }
 
@@ -140,6 +136,12 @@ class DescribingView final : public HeadlessView {
   bool describe_;
 };
 
+// The last component of a path.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Draws the steps in order as the section window's commands would.
 void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas) {
   DescribingView view(options.Describe);
@@ -169,7 +171,9 @@ int RunRender(const std::vector<std::string>& args) {
 
   const TextFonts fonts;
 
-  Canvas canvas(options->Size.Width, options->Size.Height);
+  // The drawing is recorded for the vector formats and for the command line that every file
+  // carries.
+  Canvas canvas(options->Size.Width, options->Size.Height, Canvas::Recording::On);
   DrawBox(canvas, layout);
 
   SectionState state;
@@ -186,7 +190,11 @@ int RunRender(const std::vector<std::string>& args) {
     std::cerr << "sections-cli: arithmetic fault while drawing: " << error.what() << "\n";
     status = 3;
   }
-  if (const std::string why = canvas.SavePng(options->Output); !why.empty()) {
+  const RenderRecipe recipe = RecipeOf(canvas, options->Expr, options->Drawing.Frequency,
+                                       options->Drawing.Resolution);
+  const PictureInfo info{PictureTitle(options->Expr),
+                         RenderCommandLine(recipe, FileNameOf(options->Output))};
+  if (const std::string why = SavePicture(options->Output, canvas, info); !why.empty()) {
     std::cerr << "sections-cli: cannot write '" << options->Output << "': " << why << "\n";
     return 1;
   }

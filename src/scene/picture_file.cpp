@@ -1,11 +1,13 @@
 #include "scene/picture_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include <QBuffer>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QFontInfo>
 #include <QImageWriter>
@@ -47,6 +49,46 @@ QPolygonF Centres(const std::vector<Point>& points) {
   polygon.reserve(static_cast<qsizetype>(points.size()));
   for (const Point& p : points) polygon.append(Centre(p));
   return polygon;
+}
+
+// The points of line that keep it within 1.5 pixels of every point it passes through
+// (Douglas-Peucker): the stairs and zigzags of a traced line, which steps between neighbouring
+// grid points of a plane that is slanted on the canvas,
+// become its runs, and every point kept is still the centre of a painted pixel.
+QPolygonF Simplified(const QPolygonF& line) {
+  constexpr double kTolerance = 1.5;
+  if (line.size() <= 2) return line;
+  std::vector<bool> keep(static_cast<std::size_t>(line.size()), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, line.size() - 1}};
+  while (!spans.empty()) {
+    const auto [first, last] = spans.back();
+    spans.pop_back();
+    const QPointF a = line[first];
+    const QPointF d = line[last] - a;
+    const double length = std::hypot(d.x(), d.y());
+    double farthest = -1;
+    qsizetype at = first;
+    for (qsizetype i = first + 1; i < last; ++i) {
+      const QPointF v = line[i] - a;
+      const double distance =
+          length > 0 ? std::abs(d.x() * v.y() - d.y() * v.x()) / length : std::hypot(v.x(), v.y());
+      if (distance > farthest) {
+        farthest = distance;
+        at = i;
+      }
+    }
+    if (farthest > kTolerance) {
+      keep[static_cast<std::size_t>(at)] = true;
+      spans.push_back({first, at});
+      spans.push_back({at, last});
+    }
+  }
+  QPolygonF kept;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    if (keep[static_cast<std::size_t>(i)]) kept.append(line[i]);
+  }
+  return kept;
 }
 
 // The family the system draws a font name with (Arial is Liberation Sans on Debian), so that
@@ -107,7 +149,7 @@ struct Painter {
     QPen pen(ToQColor(line.Color), kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine,
              Qt::RoundCap, Qt::RoundJoin);
     P.setPen(pen);
-    QPolygonF points = Centres(line.Pixels);
+    QPolygonF points = Simplified(Centres(line.Pixels));
     // A line of one pixel is a dot: a round cap on a line of no length.
     if (points.size() == 1) points.append(points.front());
     P.drawPolyline(points);
@@ -228,9 +270,10 @@ QByteArray PdfBytes(const Canvas& canvas, const PictureInfo& info) {
 }  // namespace
 
 PictureFormat PictureFormatOf(const std::string& path) {
-  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-  if (name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) return PictureFormat::Svg;
-  if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) return PictureFormat::Pdf;
+  // The name's bytes, which need not be UTF-8.
+  const QByteArray name = QByteArray::fromStdString(path).toLower();
+  if (name.endsWith(".svg")) return PictureFormat::Svg;
+  if (name.endsWith(".pdf")) return PictureFormat::Pdf;
   return PictureFormat::Png;
 }
 
@@ -256,7 +299,8 @@ QByteArray PictureBytes(const Canvas& canvas, PictureFormat format, const Pictur
 
 std::string SavePicture(const std::string& path, const Canvas& canvas, const PictureInfo& info) {
   const QByteArray bytes = PictureBytes(canvas, PictureFormatOf(path), info);
-  return SaveFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return SaveFile(path,
+                  std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace sections

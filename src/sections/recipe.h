@@ -1,0 +1,59 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/axis.h"
+#include "scene/canvas.h"
+#include "scene/display_list.h"
+#include "scene/layout.h"
+
+namespace sections {
+
+// The drawing steps of sections-cli render: the whole family of an axis as its sweep draws it,
+// or one section at an offset in pixels (h times UnitPx).
+struct SweepStep {
+  Axis SweepAxis;
+  friend bool operator==(const SweepStep&, const SweepStep&) = default;
+};
+struct SectionStep {
+  Axis SectionAxis;
+  int Offset;
+  friend bool operator==(const SectionStep&, const SectionStep&) = default;
+};
+using DrawStep = std::variant<SweepStep, SectionStep>;
+std::ostream& operator<<(std::ostream& out, const DrawStep& step);
+
+// Everything sections-cli render needs to draw a picture again.
+struct RenderRecipe {
+  std::string Expr;
+  int Scale = 0;
+  int Width = kDesignClientWidth;
+  int Height = kDesignClientHeight;
+  int Frequency = 1;
+  int Resolution = 1;
+  std::vector<DrawStep> Steps;
+};
+
+// The steps that draw these sections in this order, at frequency on this layout: a run of
+// sections that is a whole family in its sweep's order and colour becomes one sweep step, every
+// other section a section step.
+std::vector<DrawStep> StepsOf(const std::vector<DisplayList::SectionMark>& sections,
+                              const Layout& layout, int frequency);
+
+// The recipe of the picture on a recording canvas since its last box: the box's scale, the
+// canvas's size, the sections marked since, and the parameters given. Scale is 0 when the
+// canvas shows no box.
+RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequency, int resolution);
+
+// The command line that draws the recipe into the file output ("sections-cli render --scale 5
+// ... -o output"), every word quoted for a POSIX shell where it needs to be. The size is given
+// only when it is not the section window's design size.
+std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& output);
+
+// The title of a picture of the surface expr = 0.
+std::string PictureTitle(const std::string& expr);
+
+}  // namespace sections
