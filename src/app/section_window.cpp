@@ -1,13 +1,23 @@
 #include "app/section_window.h"
 
+#include <stdexcept>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QShortcut>
 
 #include "app/application.h"
 #include "app/convert.h"
@@ -15,12 +25,15 @@
 #include "app/forms.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"
+#include "app/picture_dialog.h"
 #include "app/resolution_page.h"
 #include "app/scale_page.h"
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "app/title_page.h"
 #include "sections/section.h"
+#include "scene/picture_file.h"
+#include "sections/recipe.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -53,7 +66,8 @@ TForm7::TForm7()
       BitBtn7(new TBitBtn(this, 712, 344, 81, 25, 13)),
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
       BitBtn9(new TBitBtn(this, 712, 176, 81, 25, 13)),
-      picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight())) {
+      picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
+                                                  sections::Canvas::Recording::On)) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   State.ClientWidth = ClientWidth();
@@ -73,6 +87,9 @@ TForm7::TForm7()
   frameTimer_.setSingleShot(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintPending(); });
+  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+  QObject::connect(save, &QShortcut::activated, this,
+                   [this] { Application.Dispatch([this] { SavePictureClick(); }); });
 }
 
 bool TForm7::event(QEvent* event) {
@@ -133,10 +150,62 @@ void TForm7::BitBtn9Click() {
 void TForm7::showEvent(QShowEvent* event) {
   // Shown by the program, not restored by the desktop.
   if (!event->spontaneous()) {
-    picture_ = std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight());
+    picture_ = std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
+                                                  sections::Canvas::Recording::On);
     picture_->Clear(Color());
   }
   TForm::showEvent(event);
+}
+
+void TForm7::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu belongs to the picture, not to the command buttons that stand on it.
+  if (qobject_cast<QAbstractButton*>(childAt(event->pos())) != nullptr) return;
+  QMenu menu(this);
+  QAction* save = menu.addAction(TextsOrEnglish().SavePictureCommand.toString());
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save->setShortcutVisibleInContextMenu(true);
+  if (menu.exec(event->globalPos()) == save) {
+    Application.Dispatch([this] { SavePictureClick(); });
+  }
+}
+
+void TForm7::SavePictureClick() {
+  if (sweepsRunning_ > 0) {
+    savePending_ = true;
+    return;
+  }
+  const QString suggested = lastPicture_.isEmpty()
+                                ? QDir::current().filePath(QStringLiteral("sections.png"))
+                                : lastPicture_;
+  const QString path = AskPictureFile(this, TextsOrEnglish(), suggested);
+  if (path.isEmpty()) return;
+  lastPicture_ = path;
+  SavePictureTo(path);
+}
+
+void TForm7::SavePictureTo(const QString& path) {
+  const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+  const PictureInfo info{PictureTitle(SurfaceExpr()), RenderCommand(name)};
+  if (const std::string why = SavePicture(QFile::encodeName(path).toStdString(), Canvas(), info);
+      !why.empty()) {
+    throw std::runtime_error(
+        TextsOrEnglish().SaveFailed.toString().arg(path, QString::fromStdString(why)).toStdString());
+  }
+}
+
+std::string TForm7::RenderCommand(const std::string& fileName) const {
+  // The picture's parameters as the sweeps read them from the store.
+  const RenderRecipe recipe = RecipeOf(Canvas(), SurfaceExpr(), StrToInt(Form6->Label10->Caption()),
+                                       StrToInt(Form6->Label4->Caption()));
+  return RenderCommandLine(recipe, fileName);
+}
+
+const LanguageTexts& TForm7::TextsOrEnglish() const {
+  return texts_ ? *texts_ : kEnglishTexts;
+}
+
+std::string TForm7::SurfaceExpr() const {
+  return State.SurfaceExpr.empty() ? std::string(kSampleSurfaceExpr) : State.SurfaceExpr;
 }
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
@@ -170,7 +239,15 @@ void TForm7::Sweep(Axis axis) {
   ++sweepsRunning_;
   // The picture as the sweep leaves it reaches the screen now, also after a fault.
   const auto ended = qScopeGuard([this] {
-    if (--sweepsRunning_ == 0) RepaintPending();
+    if (--sweepsRunning_ > 0) return;
+    RepaintPending();
+    if (savePending_) {
+      // Once this handler has returned, not inside it.
+      savePending_ = false;
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible()) Application.Dispatch([this] { SavePictureClick(); });
+      });
+    }
   });
   // The picture stays alive for this sweep even if a hand-over inside it starts a new one.
   const std::shared_ptr<sections::Canvas> picture = picture_;
@@ -245,7 +322,7 @@ void TForm7::ShowSectionClass(const SectionResult& result) {
   Label2->SetFontColor(clWhite);
   Label2->SetCaption(QString::fromStdString(SectionCaption(result.Axis, result.Level)) +
                      QStringLiteral("   ") +
-                     ShapeDescription(texts_ ? *texts_ : kEnglishTexts, result.Class));
+                     ShapeDescription(TextsOrEnglish(), result.Class));
 }
 
 void TForm7::SetLabel2Caption(const std::string& text) {

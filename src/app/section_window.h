@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <vector>
+#include <string>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -43,6 +44,7 @@ class TForm7 : public TForm, public SectionView {
   // picture in the window's colour, as the desktop the program was designed for erases a hidden
   // window: the hand-over then draws the new box alone. A sweep keeps the picture it began on,
   // so one superseded while the window was hidden finishes its section where nobody sees it.
+  // It records its drawing, for the vector pictures it can be saved as.
   sections::Canvas& Canvas() { return *picture_; }
   const sections::Canvas& Canvas() const { return *picture_; }
 
@@ -77,6 +79,17 @@ class TForm7 : public TForm, public SectionView {
   void ClearOverlay() { SetOverlay({}, {}); }
   bool HasOverlay() const { return !overlayOutline_.empty() || !overlaySection_.empty(); }
 
+  // Ctrl+S and the picture's context menu: asks for a file and saves the picture there. Asked
+  // while a sweep runs, it asks once the sweep has ended, so that the file holds a picture the
+  // command line in it draws again.
+  void SavePictureClick();
+  // Writes the picture into path in the format of its extension: PNG (the canvas exactly),
+  // SVG or PDF, each carrying the sections-cli command line that draws it again. Throws, with
+  // the reason in the program's language, when the file cannot be written.
+  void SavePictureTo(const QString& path);
+  // That command line, writing into the file fileName.
+  std::string RenderCommand(const std::string& fileName) const;
+
   // What the section drawing shows under the picture, and the event pump.
   void SetLabel1FontColor(TColor color) override { Label1->SetFontColor(color); }
   void SetLabel2FontColor(TColor color) override { Label2->SetFontColor(color); }
@@ -95,6 +108,7 @@ class TForm7 : public TForm, public SectionView {
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   std::vector<Point> overlayOutline_;
@@ -103,6 +117,9 @@ class TForm7 : public TForm, public SectionView {
   void Sweep(Axis axis);
 
   const LanguageTexts* texts_ = nullptr;  // the page's language, from SetCaptions; English before
+  const LanguageTexts& TextsOrEnglish() const;
+  // The surface the picture shows: the last sweep's, or the sample before any sweep.
+  std::string SurfaceExpr() const;
   // Repaints what is pending now, whatever the time since the last repaint.
   void RepaintPending();
   // An entry page's edit box and its message label: a refusal shown for an earlier value would
@@ -124,6 +141,9 @@ class TForm7 : public TForm, public SectionView {
   bool repaintDeferred_ = false;
   QElapsedTimer sinceRepaint_;
   QTimer frameTimer_;
+
+  bool savePending_ = false;  // asked for during a sweep
+  QString lastPicture_;       // where the last picture was saved, where the dialog starts
 };
 
 }  // namespace sections

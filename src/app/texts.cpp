@@ -56,6 +56,18 @@ const LanguageTexts kRussianTexts = {
     .ClosedCurves = u"замкнутых линий: ",
     .OpenCurves = u"незамкнутых линий: ",
     .Points = u"точек: ",
+    .SavePictureCommand = u"Сохранить рисунок…",
+    .SavePictureTitle = u"Сохранить рисунок",
+    .PictureFilters = {u"Рисунок PNG (*.png)", u"Векторный рисунок SVG (*.svg)",
+                       u"Документ PDF (*.pdf)"},
+    .LookInLabel = u"Папка:",
+    .FileNameLabel = u"Имя файла:",
+    .FileTypeLabel = u"Тип файла:",
+    .SaveButton = u"Сохранить",
+    .CancelButton = u"Отмена",
+    .ReplaceQuestion = u"Файл «%1» уже есть. Заменить его?",
+    .ReplaceButton = u"Заменить",
+    .SaveFailed = u"Рисунок не сохранён в «%1»: %2",
 };
 
 const LanguageTexts kEnglishTexts = {
@@ -109,6 +121,18 @@ const LanguageTexts kEnglishTexts = {
     .ClosedCurves = u"closed curves: ",
     .OpenCurves = u"open curves: ",
     .Points = u"points: ",
+    .SavePictureCommand = u"Save picture…",
+    .SavePictureTitle = u"Save picture",
+    .PictureFilters = {u"PNG picture (*.png)", u"SVG vector picture (*.svg)",
+                       u"PDF document (*.pdf)"},
+    .LookInLabel = u"Look in:",
+    .FileNameLabel = u"File name:",
+    .FileTypeLabel = u"File type:",
+    .SaveButton = u"Save",
+    .CancelButton = u"Cancel",
+    .ReplaceQuestion = u"“%1” already exists. Replace it?",
+    .ReplaceButton = u"Replace",
+    .SaveFailed = u"The picture was not saved to “%1”: %2",
 };
 
 const LanguageTexts& TextsFor(int languageCode) {

@@ -36,6 +36,18 @@ struct LanguageTexts {
   QStringView ClosedCurves;  // followed by the count
   QStringView OpenCurves;
   QStringView Points;
+  // Saving the section window's picture.
+  QStringView SavePictureCommand;  // the context menu's entry
+  QStringView SavePictureTitle;    // the file dialog's title
+  QStringView PictureFilters[3];   // PNG, SVG, PDF, each with its pattern
+  QStringView LookInLabel;
+  QStringView FileNameLabel;
+  QStringView FileTypeLabel;
+  QStringView SaveButton;
+  QStringView CancelButton;
+  QStringView ReplaceQuestion;  // %1: the file's name
+  QStringView ReplaceButton;
+  QStringView SaveFailed;  // %1: the file's name, %2: the reason
 };
 
 extern const LanguageTexts kRussianTexts;
