@@ -10,6 +10,7 @@ packages=(
   ninja-build
   pkg-config
   qt6-base-dev
+  qt6-svg-dev # SVG pictures
   libgl-dev
   libgtest-dev
   libgmock-dev
@@ -25,6 +26,7 @@ optional=(
   libxtst-dev      # the on-screen probe's synthetic clicks and keys
   clang-14         # the fuzz target's compiler (scripts/fuzz.sh)
   libfuzzer-14-dev # and its libFuzzer
+  poppler-utils    # pdftoppm, with which a test looks at the PDF pictures
 )
 
 missing=()
