@@ -165,6 +165,10 @@ void AxesStamp::Record(const Canvas& canvas, const Layout& layout) {
       bounds_ |= QRect(x, y, 1, 1);
     }
   }
+  // The operations that drew them, after the blank's fill, for a canvas's display list.
+  drawingRecorded_ = a.Records();
+  drawing_.clear();
+  if (drawingRecorded_) drawing_.assign(a.Drawing().Ops.begin() + 1, a.Drawing().Ops.end());
   pen_ = a.Pen;
   brush_ = a.Brush;
   font_ = a.Font;
@@ -186,7 +190,12 @@ void AxesStamp::Draw(Canvas& canvas, const Layout& layout) {
     Record(canvas, layout);
     recorded_ = true;
   }
+  if (canvas.Records() && !drawingRecorded_) {
+    DrawAxes(canvas, layout);
+    return;
+  }
   canvas.SetPixelsAt(offsets_, colors_, bounds_);
+  canvas.AddToDrawing(drawing_);
   canvas.Pen = pen_;
   canvas.Brush = brush_;
   canvas.Font = font_;

@@ -51,6 +51,9 @@ class AxesStamp {
   std::vector<std::uint32_t> offsets_;
   std::vector<TColor> colors_;
   QRect bounds_;
+  // What drew them, when recorded from a canvas that records its drawing.
+  bool drawingRecorded_ = false;
+  std::vector<DisplayList::Op> drawing_;
   TPen pen_;
   TBrush brush_;
   TFont font_;

@@ -113,6 +113,11 @@ class Canvas {
   void MarkSection(Axis axis, int offset, TColor color);
 
   bool Records() const { return records_; }
+  // Adds operations to the display list as if they had been drawn, for pixels written from a
+  // recording of their drawing (SetPixelsAt); nothing when not recording.
+  void AddToDrawing(std::span<const DisplayList::Op> ops) {
+    if (records_) drawing_.Ops.insert(drawing_.Ops.end(), ops.begin(), ops.end());
+  }
   // What has been drawn since the canvas was made or last cleared; empty when not recording.
   const DisplayList& Drawing() const { return drawing_; }
 

@@ -108,6 +108,24 @@ TEST(DisplayList, TracedLineRunsFromOneEndToTheOther) {
   EXPECT_EQ(canvas.Pixel(1, 1), clBlue);
 }
 
+// The sweeps' axes written from a recording of their pixels are recorded as DrawAxes draws them.
+TEST(DisplayList, StampedAxesAreRecordedAsDrawn) {
+  const Layout layout = ComputeLayout(5, kDesignClientWidth, kDesignClientHeight);
+  Canvas drawn(kDesignClientWidth, kDesignClientHeight, Canvas::Recording::On);
+  Canvas stamped(kDesignClientWidth, kDesignClientHeight, Canvas::Recording::On);
+  AxesStamp stamp;
+  for (int i = 0; i < AxesStamp::kDrawsBeforeRecording + 3; ++i) {
+    DrawAxes(drawn, layout);
+    stamp.Draw(stamped, layout);
+  }
+  ASSERT_EQ(stamped.Drawing().Ops.size(), drawn.Drawing().Ops.size());
+  for (std::size_t i = 0; i < drawn.Drawing().Ops.size(); ++i) {
+    EXPECT_EQ(stamped.Drawing().Ops[i].index(), drawn.Drawing().Ops[i].index()) << i;
+  }
+  EXPECT_EQ(OpsOf<DisplayList::Text>(stamped.Drawing()).back().Chars,
+            OpsOf<DisplayList::Text>(drawn.Drawing()).back().Chars);
+}
+
 TEST(DisplayList, ClearStartsAfreshAndMarksNameThePicture) {
   Canvas canvas(795, 548, Canvas::Recording::On);
   const Layout layout = ComputeLayout(5, 795, 548);
