@@ -14,6 +14,7 @@
 #include "scene/canvas.h"
 #include "scene/layout.h"
 #include "scene/picture_file.h"
+#include "sections/gallery.h"
 #include "sections/recipe.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"

@@ -149,9 +149,13 @@ struct Painter {
     QPen pen(ToQColor(line.Color), kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine,
              Qt::RoundCap, Qt::RoundJoin);
     P.setPen(pen);
+    if (!line.Joined) {
+      // Each a dot: a round cap on a line of no length.
+      for (const Point& pixel : line.Pixels) P.drawLine(Centre(pixel), Centre(pixel));
+      return;
+    }
     QPolygonF points = Simplified(Centres(line.Pixels));
-    // A line of one pixel is a dot: a round cap on a line of no length.
-    if (points.size() == 1) points.append(points.front());
+    if (points.size() == 1) points.append(points.front());  // a dot, as above
     P.drawPolyline(points);
   }
   void operator()(const DisplayList::SceneMark&) const {}
