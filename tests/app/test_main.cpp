@@ -9,6 +9,9 @@ QtMessageHandler qtHandler = nullptr;
 // The offscreen platform warns on every raise(); the windows raise whenever they are shown.
 void DropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (text == QLatin1String("This plugin does not support raise()")) return;
+  // And for every dialog and menu that a test opens.
+  if (text == QLatin1String("This plugin does not support propagateSizeHints()")) return;
+  if (text == QLatin1String("This plugin does not support grabbing the keyboard")) return;
   qtHandler(type, context, text);
 }
 }  // namespace

@@ -1,0 +1,213 @@
+// Saving the section window's picture: the files, the command line they carry, the dialog, the
+// confirmation, the context menu and the error box.
+#include <functional>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QImageReader>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/texts.h"
+#include "app_fixture.h"
+#include "section_log.h"
+
+namespace sections {
+namespace {
+
+using SavePictureTest = AppTest;
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs action on the first widget of type W to become the active modal (or popup) widget, as
+// soon as it does; nested dialogs each need their own call.
+template <typename W>
+void WhenShown(std::function<void(W*)> action) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, action] {
+    QWidget* shown = QApplication::activeModalWidget();
+    if (shown == nullptr) shown = QApplication::activePopupWidget();
+    if (W* widget = qobject_cast<W*>(shown)) {
+      timer->stop();
+      timer->deleteLater();
+      action(widget);
+    }
+  });
+  timer->start();
+}
+
+// Ctrl+S in the section window, once it is the active window, where its shortcut works.
+void PressCtrlS() {
+  Form7->activateWindow();  // a closed dialog does not give it back on the offscreen platform
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
+  QTest::keyClick(Form7, Qt::Key_S, Qt::ControlModifier);
+}
+
+// The sample's x family, then y cut short by z pressed during it: the file is the canvas
+// exactly, and the command line in it, run by a shell, writes the same file byte for byte.
+TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  Click(Form7->BitBtn1);
+  SectionLog log;
+  log.OnSectionAfter(u"y= -4.000"_s, [] { Click(Form7->BitBtn3); });
+  Click(Form7->BitBtn2);
+  QTemporaryDir window;
+  QTemporaryDir shell;
+  ASSERT_TRUE(window.isValid() && shell.isValid());
+  const QString saved = window.filePath(u"sample.png"_s);
+  ASSERT_TRUE(Application.Dispatch([&] { Form7->SavePictureTo(saved); }));
+
+  QImageReader reader(saved);
+  const QImage image = reader.read();
+  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Form7->Canvas().ToImage());
+  const QString command = image.text(u"Description"_s);
+  EXPECT_EQ(command.toStdString(),
+            "sections-cli render --scale 5 --frequency 1 --resolution 1 --expr '2*z-x^2+y^2' "
+            "--sweep x --section y:-130 --section y:-104 --sweep z --section y:-78 -o sample.png");
+
+  QProcess run;
+  run.setWorkingDirectory(shell.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"PATH"_s,
+                     QStringLiteral(SECTIONS_CLI_DIR) + u':' + environment.value(u"PATH"_s));
+  run.setProcessEnvironment(environment);
+  run.start(u"sh"_s, {u"-c"_s, command});
+  ASSERT_TRUE(run.waitForFinished(120000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  EXPECT_EQ(Contents(shell.filePath(u"sample.png"_s)), Contents(saved));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SavePictureTest, VectorFilesCarryTheCommandToo) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  Click(Form7->BitBtn3);
+  QTemporaryDir dir;
+  for (const QString& name : {u"a.svg"_s, u"a.pdf"_s}) {
+    ASSERT_TRUE(Application.Dispatch([&] { Form7->SavePictureTo(dir.filePath(name)); }));
+    const QByteArray bytes = Contents(dir.filePath(name));
+    // The SVG's <desc> holds it as text, the PDF's Subject in UTF-16 as hexadecimal digits.
+    const QString tail = u"--sweep z -o "_s + name;
+    const QByteArray utf16(reinterpret_cast<const char*>(tail.utf16()), tail.size() * 2);
+    QByteArray bigEndian;
+    for (qsizetype i = 0; i < utf16.size(); i += 2) bigEndian += QByteArray{utf16[i + 1], utf16[i]};
+    EXPECT_TRUE(bytes.contains(tail.toUtf8()) || bytes.contains(bigEndian.toHex()))
+        << name.toStdString();
+  }
+}
+
+TEST_F(SavePictureTest, WriteIntoAMissingFolderIsAnErrorBoxWithTheReason) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"missing/a.svg"_s);
+  EXPECT_FALSE(Application.Dispatch([&] { Form7->SavePictureTo(path); }));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0],
+            u"The picture was not saved to “"_s + path + u"”: No such file or directory"_s);
+}
+
+// Ctrl+S opens the dialog in the program's language; a name without an extension takes the
+// chosen type's; an existing file is replaced only after Replace, and No goes back to the
+// dialog.
+TEST_F(SavePictureTest, DialogSavesAndAsksBeforeReplacing) {
+  WalkToSummary(1, u"5"_s, u"1"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"picture.svg"_s);
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), kRussianTexts.SavePictureTitle.toString());
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), u"Сохранить"_s);
+    dialog->selectNameFilter(kRussianTexts.PictureFilters[1].toString());
+    dialog->selectFile(dir.filePath(u"picture"_s));
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  PressCtrlS();
+  const QByteArray first = Contents(path);
+  ASSERT_TRUE(first.startsWith("<?xml"));
+
+  Click(Form7->BitBtn3);  // the picture changes; the file must not unless replaced
+  bool askedAgain = false;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      EXPECT_EQ(box->text(), u"Файл «picture.svg» уже есть. Заменить его?"_s);
+      WhenShown<QFileDialog>([&](QFileDialog* again) {
+        askedAgain = true;
+        again->reject();
+      });
+      box->button(QMessageBox::No)->click();
+    });
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  PressCtrlS();
+  EXPECT_TRUE(askedAgain);
+  EXPECT_EQ(Contents(path), first);
+
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(path);
+    WhenShown<QMessageBox>([](QMessageBox* box) {
+      EXPECT_EQ(box->button(QMessageBox::Yes)->text(), u"Заменить"_s);
+      box->button(QMessageBox::Yes)->click();
+    });
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  PressCtrlS();
+  EXPECT_NE(Contents(path), first);
+  EXPECT_TRUE(errors.empty());
+}
+
+// The picture's context menu has the entry in the page's language; the command buttons have
+// none.
+TEST_F(SavePictureTest, ContextMenuOffersToSaveThePicture) {
+  for (const int language : {1, 2}) {
+    WalkToSummary(language, u"5"_s, u"1"_s, u"1"_s);
+    Click(Form6->BitBtn1);
+    QString entry;
+    WhenShown<QMenu>([&](QMenu* menu) {
+      entry = menu->actions().value(0)->text();
+      menu->close();
+    });
+    QContextMenuEvent onPicture(QContextMenuEvent::Mouse, QPoint(300, 300),
+                                Form7->mapToGlobal(QPoint(300, 300)));
+    QApplication::sendEvent(Form7, &onPicture);
+    EXPECT_EQ(entry, TextsFor(language).SavePictureCommand.toString());
+    Click(Form7->BitBtn7);  // back to the start for the other language
+  }
+  QContextMenuEvent onButton(QContextMenuEvent::Mouse, Form7->BitBtn1->geometry().center(),
+                             Form7->mapToGlobal(Form7->BitBtn1->geometry().center()));
+  WalkToSummary(2, u"5"_s, u"1"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  QApplication::sendEvent(Form7, &onButton);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Asked during a sweep, the dialog opens once the sweep has ended, on the finished picture.
+TEST_F(SavePictureTest, SaveAskedDuringASweepWaitsForItsEnd) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  SectionLog log;
+  bool sweepEnded = false;
+  bool askedAfterTheEnd = false;
+  log.OnSectionAfter(u"x= -1.000"_s,
+                     [] { QTest::keyClick(Form7, Qt::Key_S, Qt::ControlModifier); });
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    askedAfterTheEnd = sweepEnded;
+    dialog->reject();
+  });
+  Click(Form7->BitBtn1);
+  sweepEnded = true;
+  EXPECT_EQ(log.Completed().size(), 7);  // the x family, not cut short
+  QTest::qWait(200);
+  EXPECT_TRUE(askedAfterTheEnd);
+}
+
+}  // namespace
+}  // namespace sections
