@@ -66,6 +66,17 @@ void SectionSampler::Prepare(const SectionContext& context) {
   cache_ = signs_.data();
 }
 
+const std::int8_t* SectionSampler::RowSigns(const SectionContext& context, int b) {
+  if (!compiled_) Prepare(context);
+  const unsigned j = static_cast<unsigned>(b) - static_cast<unsigned>(top_);
+  if (j >= rows_) return nullptr;
+  // Rows are evaluated whole, so a row's first sign tells whether it is.
+  std::int8_t* const row =
+      reinterpret_cast<std::int8_t*>(signs_.data() + static_cast<std::size_t>(j) * columns_);
+  if (row[0] == kUnknown) plane_->SignRow(j, row);
+  return row;
+}
+
 int SectionSampler::Evaluate(const SectionContext& context, int a, int b) const {
   const SpacePoint p = SpaceOf(context, a, b);
   EvalResult& result = context.State.SampleResult;

@@ -27,6 +27,14 @@ class SectionSampler {
   SectionSampler(const SectionSampler&) = delete;
   SectionSampler& operator=(const SectionSampler&) = delete;
 
+  // The signs of grid row b, the sign of column a at index a - Left(), Columns() of them, the row
+  // evaluated now if it was not yet, a fault as PlaneEvaluator::kFaultSign (raised only when
+  // the point is sampled through SignAt); null where the row lies outside the cache. For a scan
+  // that looks at many signs at once; SignAt counts samples, this does not.
+  const std::int8_t* RowSigns(const SectionContext& context, int b);
+  int Left() const { return left_; }
+  unsigned Columns() const { return columns_; }
+
   // +1, -1 or 0 as SignAt; throws the evaluator's ArithmeticError where it would.
   int SignAt(const SectionContext& context, int a, int b) {
     const unsigned i = static_cast<unsigned>(a) - static_cast<unsigned>(left_);

@@ -1,7 +1,9 @@
 #include "sections/section.h"
 
+#include <algorithm>
 #include <array>
 #include <ostream>
+#include <vector>
 
 #include "sections/frames.h"
 #include "sections/section_checks.h"
@@ -92,54 +94,163 @@ int NextCoarse(int at, int step, int last) {
   return at + step < last ? at + step : last;
 }
 
-// Column pass: along each visited column, coarse intervals of rows whose end samples differ in
-// sign are walked pixel by pixel.
-void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
-  const Layout& layout = context.State.Layout;
-  int a = layout.PlaneLeft;
-  for (;;) {
-    int b = layout.PlaneTop;
-    do {
-      const int b2 = NextCoarse(b, steps.Row, layout.PlaneBottom);
-      if (SignAt(context, a, b) * SignAt(context, a, b2) < 0) {
-        for (int walk = b; walk < b2; ++walk) {
-          const TColor p1 = PixelAt(context, a, walk);
-          const TColor p2 = PixelAt(context, a, walk + 1);
-          if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0 && p1 != context.Color &&
-              p2 != context.Color && TrueCrossing(context, a, walk, a, walk + 1)) {
-            TraceFrom(context, a, walk, CrossingKind::H);
-          }
-        }
-      }
-      b = b2;
-    } while (b < layout.PlaneBottom);
-    if (a == layout.PlaneRight) break;
-    a = NextCoarse(a, steps.Column, layout.PlaneRight);
+// The coarse positions of a pass across the grid: first, first + step, ... while below last,
+// then last once.
+std::vector<int> CoarsePositions(int first, int last, int step) {
+  std::vector<int> positions{first};
+  while (positions.back() != last) positions.push_back(NextCoarse(positions.back(), step, last));
+  return positions;
+}
+
+// The coarse intervals along one of them, from first up to last (one interval when first is
+// last).
+struct Interval {
+  int From;
+  int To;
+};
+std::vector<Interval> CoarseIntervals(int first, int last, int step) {
+  std::vector<Interval> intervals;
+  int at = first;
+  do {
+    const int next = NextCoarse(at, step, last);
+    intervals.push_back({at, next});
+    at = next;
+  } while (at < last);
+  return intervals;
+}
+
+// The column pass's rules on one coarse interval of column a, rows b to b2: walked pixel by
+// pixel when its end samples differ in sign.
+void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
+  if (SignAt(context, a, b) * SignAt(context, a, b2) >= 0) return;
+  for (int walk = b; walk < b2; ++walk) {
+    const TColor p1 = PixelAt(context, a, walk);
+    const TColor p2 = PixelAt(context, a, walk + 1);
+    if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0 && p1 != context.Color &&
+        p2 != context.Color && TrueCrossing(context, a, walk, a, walk + 1)) {
+      TraceFrom(context, a, walk, CrossingKind::H);
+    }
   }
 }
 
-// Row pass: the same with rows fixed and columns varying.
+// The row pass's rules on one coarse interval of row b, columns a to a2.
+void RowInterval(const SectionContext& context, int b, int a, int a2) {
+  if (SignAt(context, a, b) * SignAt(context, a2, b) >= 0) return;
+  for (int walk = a; walk < a2; ++walk) {
+    const TColor p1 = PixelAt(context, walk, b);
+    const TColor p2 = PixelAt(context, walk + 1, b);
+    if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0 && p1 != context.Color &&
+        p2 != context.Color && TrueCrossing(context, walk, b, walk + 1, b)) {
+      TraceFrom(context, walk, b, CrossingKind::V);
+    }
+  }
+}
+
+// Whether an interval with these end signs needs the pass's rules: its product is negative, or
+// an end faults, which SignAt raises there.
+bool NeedsRules(std::int8_t first, std::int8_t second) {
+  return first * second < 0 || first == PlaneEvaluator::kFaultSign ||
+         second == PlaneEvaluator::kFaultSign;
+}
+
+// The signs of the coarse rows of a pass, read from the section's sign cache, so that the
+// intervals whose ends cannot start a walk are passed over without a call each. Empty when the
+// rows or columns lie outside the cache, or sampling goes through the text evaluator.
+class CoarseRows {
+ public:
+  CoarseRows(const SectionContext& context, const std::vector<int>& rows,
+             const std::vector<int>& columns) {
+    SectionSampler* const sampler = context.Sampler.get();
+    if (context.State.ReferenceSampling || sampler == nullptr) return;
+    std::vector<const std::int8_t*> signs;
+    for (const int b : rows) {
+      const std::int8_t* row = sampler->RowSigns(context, b);
+      if (row == nullptr) return;
+      signs.push_back(row);
+    }
+    const long long left = sampler->Left();
+    const long long right = left + sampler->Columns();
+    if (columns.front() < left || columns.back() >= right) return;
+    for (const int a : columns) indices_.push_back(static_cast<std::size_t>(a - left));
+    signs_ = std::move(signs);
+  }
+  bool Ready() const { return !signs_.empty(); }
+  // The sign at the row of index row and the column of index column of the pass.
+  std::int8_t At(std::size_t row, std::size_t column) const {
+    return signs_[row][indices_[column]];
+  }
+
+ private:
+  std::vector<const std::int8_t*> signs_;
+  std::vector<std::size_t> indices_;
+};
+
+// Counts the samples of intervals passed over: two each, as SignAt would.
+void PassOver(const SectionContext& context, std::size_t intervals) {
+  context.State.Counters.Samples += 2 * intervals;
+}
+
+// Column pass: along each visited column, coarse intervals of rows whose end samples differ in
+// sign are walked pixel by pixel. With the sign cache the intervals that need the rules are
+// found row by row, and the rules then run on them in the pass's order, column by column.
+void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
+  const Layout& layout = context.State.Layout;
+  const std::vector<int> columns =
+      CoarsePositions(layout.PlaneLeft, layout.PlaneRight, steps.Column);
+  const std::vector<Interval> intervals =
+      CoarseIntervals(layout.PlaneTop, layout.PlaneBottom, steps.Row);
+  std::vector<int> rows;
+  for (const Interval& interval : intervals) rows.push_back(interval.From);
+  rows.push_back(intervals.back().To);
+  const CoarseRows signs(context, rows, columns);
+  if (!signs.Ready()) {
+    for (const int a : columns) {
+      for (const Interval& interval : intervals)
+        ColumnInterval(context, a, interval.From, interval.To);
+    }
+    return;
+  }
+  // Interval k of column c is number c * intervals + k in the pass's order.
+  const std::size_t perColumn = intervals.size();
+  std::vector<std::size_t> needed;
+  for (std::size_t k = 0; k < perColumn; ++k) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (NeedsRules(signs.At(k, c), signs.At(k + 1, c))) needed.push_back(c * perColumn + k);
+    }
+  }
+  std::sort(needed.begin(), needed.end());
+  std::size_t next = 0;
+  for (const std::size_t n : needed) {
+    PassOver(context, n - next);
+    next = n + 1;
+    const Interval& interval = intervals[n % perColumn];
+    ColumnInterval(context, columns[n / perColumn], interval.From, interval.To);
+  }
+  PassOver(context, columns.size() * perColumn - next);
+}
+
+// Row pass: the same with rows fixed and columns varying, row by row.
 void RowPass(const SectionContext& context, const ScanSteps& steps) {
   const Layout& layout = context.State.Layout;
-  int b = layout.PlaneTop;
-  for (;;) {
-    int a = layout.PlaneLeft;
-    do {
-      const int a2 = NextCoarse(a, steps.Column, layout.PlaneRight);
-      if (SignAt(context, a, b) * SignAt(context, a2, b) < 0) {
-        for (int walk = a; walk < a2; ++walk) {
-          const TColor p1 = PixelAt(context, walk, b);
-          const TColor p2 = PixelAt(context, walk + 1, b);
-          if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0 && p1 != context.Color &&
-              p2 != context.Color && TrueCrossing(context, walk, b, walk + 1, b)) {
-            TraceFrom(context, walk, b, CrossingKind::V);
-          }
-        }
+  const std::vector<int> rows = CoarsePositions(layout.PlaneTop, layout.PlaneBottom, steps.Row);
+  const std::vector<Interval> intervals =
+      CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column);
+  std::vector<int> columns;
+  for (const Interval& interval : intervals) columns.push_back(interval.From);
+  columns.push_back(intervals.back().To);
+  const CoarseRows signs(context, rows, columns);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::size_t passed = 0;
+    for (std::size_t k = 0; k < intervals.size(); ++k) {
+      if (signs.Ready() && !NeedsRules(signs.At(r, k), signs.At(r, k + 1))) {
+        ++passed;
+        continue;
       }
-      a = a2;
-    } while (a < layout.PlaneRight);
-    if (b == layout.PlaneBottom) break;
-    b = NextCoarse(b, steps.Row, layout.PlaneBottom);
+      PassOver(context, passed);
+      passed = 0;
+      RowInterval(context, rows[r], intervals[k].From, intervals[k].To);
+    }
+    PassOver(context, passed);
   }
 }
 

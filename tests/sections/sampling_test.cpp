@@ -4,7 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "expr/checker.h"
 #include "fixtures.h"
+#include "sections/gallery.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -74,6 +76,24 @@ TEST(CompiledSampling, SweepsDrawTheReferencePictures) {
       if (!c.faults) {
         EXPECT_GT(testing::PixelsOfColor(expected.picture, SweepColor(axis)).size(), 0u);
       }
+      EXPECT_EQ(DifferingPixels(actual.picture, expected.picture), 0);
+    }
+  }
+}
+
+// The gallery's surfaces draw every sweep as the text evaluator does, through whichever fast
+// path their sums and planes take (the row loops, the scan over the cached sign rows).
+TEST(CompiledSampling, GallerySweepsDrawTheReferencePictures) {
+  for (const GallerySurface& surface : Gallery()) {
+    const EquationCheck check = CheckEquation(surface.Equation);
+    ASSERT_TRUE(check.Accepted()) << surface.Key;
+    for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+      SCOPED_TRACE(std::string(surface.Key) + " " + AxisLetter(axis));
+      const SweepOutcome expected = Sweep(check.evaluable, axis, 5, 1, 2, true);
+      const SweepOutcome actual = Sweep(check.evaluable, axis, 5, 1, 2, false);
+      EXPECT_EQ(actual.fault, expected.fault);
+      EXPECT_EQ(actual.counters.Samples, expected.counters.Samples);
+      EXPECT_EQ(actual.counters.Traces, expected.counters.Traces);
       EXPECT_EQ(DifferingPixels(actual.picture, expected.picture), 0);
     }
   }
