@@ -18,7 +18,7 @@ constexpr GallerySurface kGallery[] = {
     {"parabolic-cylinder", "параболический цилиндр", "parabolic cylinder", "z=x^2/2-2"},
     {"hyperbolic-cylinder", "гиперболический цилиндр", "hyperbolic cylinder", "x^2-y^2/4=1"},
     {"torus", "тор", "torus", "(r2(x^2+y^2)-2)^2+z^2=0.81"},
-    {"waves", "волны", "waves", "z=sin(x)*cos(y)"},
+    {"waves", "волны", "waves", "z=2*sin(x)*cos(y)"},
     {"bell", "колокол", "bell", "z=3*exp(-(x^2+y^2)/4)"},
 };
 
