@@ -73,8 +73,21 @@ TLabel::TLabel(QWidget* parent, int left, int top, int fontHeight, TColor color,
 }
 
 void TLabel::SetCaption(const QString& caption) {
-  setText(caption);
+  if (elideWidth_ > 0) {
+    caption_ = caption;
+    const QString shown = fontMetrics().elidedText(caption, Qt::ElideRight, elideWidth_);
+    setText(shown);
+    setToolTip(shown == caption ? QString() : caption);
+  } else {
+    setText(caption);
+  }
   adjustSize();
+}
+
+void TLabel::SetElideWidth(int width) {
+  const QString caption = Caption();
+  elideWidth_ = width;
+  SetCaption(caption);
 }
 
 void TLabel::SetFontColor(TColor color) {
@@ -82,6 +95,16 @@ void TLabel::SetFontColor(TColor color) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(color));
   setPalette(palette);
+}
+
+TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height, int fontHeight)
+    : QComboBox(parent) {
+  setGeometry(left, top, width, height);
+  setFont(ArialFont(fontHeight));
+  setMaxVisibleItems(20);
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    if (OnChoose) Application.Dispatch([&] { OnChoose(index); });
+  });
 }
 
 TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int fontHeight, Frame frame,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,13 +45,28 @@ class TLabel : public QLabel {
   TLabel(QWidget* parent, int left, int top, int fontHeight, TColor color,
          const QString& caption = {});
 
-  QString Caption() const { return text(); }
+  // The caption as set, also when it is shown elided.
+  QString Caption() const { return elideWidth_ > 0 ? caption_ : text(); }
   void SetCaption(const QString& caption);
   void SetFontColor(TColor color);
   TColor FontColor() const { return fontColor_; }
+  // From now on a caption wider than width pixels is shown cut with "…", the whole of it as the
+  // tooltip, so that it never runs under the controls beyond.
+  void SetElideWidth(int width);
 
  private:
   TColor fontColor_ = clBlack;
+  int elideWidth_ = 0;
+  QString caption_;
+};
+
+// A drop-down list to choose from, in the window's colours.
+class TComboBox : public QComboBox {
+ public:
+  TComboBox(QWidget* parent, int left, int top, int width, int height, int fontHeight);
+
+  // Runs when the user chooses an item, with its index.
+  std::function<void(int index)> OnChoose;
 };
 
 // A multi-line text box with word wrap and no scroll bars, in the window's colour.

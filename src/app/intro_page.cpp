@@ -2,10 +2,13 @@
 
 #include "app/convert.h"
 #include "app/forms.h"
+#include "app/key_filter.h"
 #include "app/scale_page.h"
 #include "app/section_window.h"
 #include "app/summary_page.h"
 #include "app/texts.h"
+#include "expr/checker.h"
+#include "sections/gallery.h"
 
 namespace sections {
 
@@ -13,18 +16,79 @@ TForm2::TForm2()
     : TForm(0, 0, 795, 547),
       Label2(new TLabel(this, 8, 520)),
       Memo1(new TMemo(this, 24, 72, 745, 273, 19)),
-      BitBtn1(new TBitBtn(this, 312, 376, 139, 33, 21)) {
+      Label1(new TLabel(this, 24, 360, 21, clWhite)),
+      Edit1(new TEdit(this, 160, 352, 609)),
+      Label4(new TLabel(this, 24, 404, 16, clWhite)),
+      ComboBox1(new TComboBox(this, 160, 400, 609, 28, 16)),
+      Label3(new TLabel(this, 24, 436, 19, clYellow)),
+      BitBtn1(new TBitBtn(this, 312, 494, 139, 33, 21)) {
   Label2->hide();
+  // A refusal that names the accepted functions takes two lines.
+  Label3->setWordWrap(true);
+  Label3->setFixedSize(745, 50);
+  Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Edit1->SetText(QString::fromUtf8(Gallery().front().Equation));
+  Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
+  // A text edited away from the chosen surface is no longer that surface.
+  QObject::connect(Edit1, &QLineEdit::textEdited, ComboBox1, [this](const QString& text) {
+    const int chosen = ComboBox1->currentIndex();
+    if (chosen >= 0 && text.toStdString() != Gallery()[static_cast<std::size_t>(chosen)].Equation)
+      ComboBox1->setCurrentIndex(-1);
+  });
+  ComboBox1->OnChoose = [this](int index) { ComboBox1Choose(index); };
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
+  setTabOrder(Memo1, Edit1);
+  setTabOrder(Edit1, ComboBox1);
+  setTabOrder(ComboBox1, BitBtn1);
+}
+
+void TForm2::SetTexts(const LanguageTexts& texts) {
+  Label1->SetCaption(texts.EquationHeading.toString());
+  Label4->SetCaption(texts.GalleryHeading.toString());
+  const bool russian = &texts == &kRussianTexts;
+  const int chosen = ComboBox1->currentIndex();
+  ComboBox1->clear();
+  for (const GallerySurface& surface : Gallery()) {
+    ComboBox1->addItem(QString::fromUtf8(russian ? surface.Russian : surface.English) +
+                       QStringLiteral("   ") + QString::fromUtf8(surface.Equation));
+  }
+  ComboBox1->setPlaceholderText(texts.GalleryPlaceholder.toString());
+  ComboBox1->setCurrentIndex(chosen);
+}
+
+void TForm2::Edit1KeyPress(QChar& key) {
+  if (key != kEnterKey) return;
+  key = QChar();
+  BitBtn1Click();
+}
+
+void TForm2::ComboBox1Choose(int index) {
+  Edit1->SetText(QString::fromUtf8(Gallery()[static_cast<std::size_t>(index)].Equation));
+  Label3->SetCaption({});
+  Edit1->SetFocus();
 }
 
 void TForm2::BitBtn1Click() {
   const int languageCode = StrToInt(Label2->Caption());
   // Every code but 1 is English here.
-  Form3->Memo1->SetText(TextsFor(languageCode).ScalePrompt.toString());
-  Form6->Label1->SetCaption(fixed_texts::kShownEquation.toString());
-  Form7->Label3->SetCaption(fixed_texts::kShownEquation.toString());
-  Form6->Label9->SetCaption(fixed_texts::kEvaluatedEquation.toString());
+  const LanguageTexts& texts = TextsFor(languageCode);
+  const QByteArray typed = Edit1->Text().toUtf8();
+  const EquationCheck check = CheckEquation(std::string_view(typed.data(), typed.size()));
+  if (!check.Accepted()) {
+    const MessageLanguage language =
+        languageCode == 1 ? MessageLanguage::Russian : MessageLanguage::English;
+    Label3->SetCaption(QString::fromStdString(EquationMessage(check, language)));
+    Edit1->SetFocus();
+    Edit1->setCursorPosition(static_cast<int>(
+        QString::fromUtf8(typed.left(static_cast<qsizetype>(check.offset))).size()));
+    return;
+  }
+  Label3->SetCaption({});
+  Form3->Memo1->SetText(texts.ScalePrompt.toString());
+  const QString shown = QString::fromStdString(check.shown);
+  Form6->Label1->SetCaption(shown);
+  Form7->Label3->SetCaption(shown);
+  Form6->Label9->SetCaption(QString::fromStdString(check.evaluable));
   Close();
   Form3->Show();
   Form3->Edit1->SetFocus();

@@ -70,6 +70,8 @@ TForm7::TForm7()
                                                   sections::Canvas::Recording::On)) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The equation ends before the command strip.
+  Label3->SetElideWidth(BitBtn1->x() - Label3->x() - 8);
   State.ClientWidth = ClientWidth();
   State.ClientHeight = ClientHeight();
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
@@ -260,7 +262,8 @@ void TForm7::ReadSweepParameters(SectionState& state) const {
   state.Resolution = StrToInt(Form6->Label4->Caption());
   // The frequency as last entered, not the summary page's copy.
   state.Frequency = StrToInt(Form6->Label10->Caption());
-  state.SurfaceExpr = kSampleSurfaceExpr;
+  // The evaluable form that the introduction page wrote, of the sample or the user's equation.
+  state.SurfaceExpr = Form6->Label9->Caption().toStdString();
 }
 
 void TForm7::BitBtn4Click() {
@@ -282,13 +285,14 @@ void TForm7::BitBtn6Click() {
 }
 
 void TForm7::BitBtn7Click() {
-  // The introduction page has no edit box: no focus is set.
+  // The introduction page's box keeps the last equation, selected, so that typing replaces it.
   ReturnToWizard(
       SectionCommand::EquationRequested,
       {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1, Label3,
        Form6->Label9},
       {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}, {Form3->Edit1, Form3->Label2}},
-      Form2, nullptr);
+      Form2, Form2->Edit1);
+  Form2->Edit1->selectAll();
 }
 
 void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,

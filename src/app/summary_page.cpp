@@ -24,6 +24,8 @@ TForm6::TForm6()
       Label11(new TLabel(this, 696, 497)),
       BitBtn1(new TBitBtn(this, 288, 440, 169, 33, 27)) {
   for (TLabel* hidden : {Label9, Label10, Label11}) hidden->hide();
+  // The equation keeps the window's margin on the right too.
+  Label1->SetElideWidth(ClientWidth() - 2 * Label1->x());
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
 }
 

@@ -18,6 +18,8 @@ struct LanguageTexts {
   QStringView CorrectAndPress;  // the end of every refusal, from the "!" on
   QStringView ResolutionRefusal;
   QStringView EquationHeading;
+  QStringView GalleryHeading;      // above the drop-down of classic surfaces
+  QStringView GalleryPlaceholder;  // the drop-down while no surface of it is in the box
   QStringView ScaleHeading;
   QStringView FrequencyHeading;
   QStringView ResolutionHeading;

@@ -45,6 +45,7 @@ void TForm1::StartWizard(int languageCode) {
   const LanguageTexts& texts = TextsFor(languageCode);
   Form2->Memo1->SetText(texts.Introduction.toString());
   Form2->BitBtn1->SetCaption(texts.ContinueCaption.toString());
+  Form2->SetTexts(texts);
   Form2->Show();
 }
 

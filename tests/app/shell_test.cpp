@@ -66,7 +66,7 @@ TEST_F(ShellTest, TabOrderFollowsTheDesign) {
   } rows[] = {
       {Form1,
        {Form1->Memo1, Form1->Memo2, Form1->Memo3, Form1->Memo4, Form1->BitBtn1, Form1->BitBtn2}},
-      {Form2, {Form2->Memo1, Form2->BitBtn1}},
+      {Form2, {Form2->Memo1, Form2->Edit1, Form2->ComboBox1, Form2->BitBtn1}},
       {Form3, {Form3->Memo1, Form3->Edit1}},
       {Form4, {Form4->Memo1, Form4->Edit1}},
       {Form5, {Form5->Memo1, Form5->Edit1}},
@@ -100,6 +100,8 @@ TEST_F(ShellTest, ControlsStartWithTheirDesignContents) {
     EXPECT_EQ(empty->Text(), u"");
   for (const TEdit* empty : {Form3->Edit1, Form4->Edit1, Form5->Edit1})
     EXPECT_EQ(empty->Text(), u"");
+  // Continue at once shows the sample.
+  EXPECT_EQ(Form2->Edit1->Text(), u"2*z=x^2-y^2");
 }
 
 TEST_F(ShellTest, StoreLabelsStayHiddenWhileTheirPagesAreShown) {
