@@ -58,8 +58,10 @@ void BM_SignAtFullDensityX(benchmark::State& run) {
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   const Layout& layout = state.Layout;
   for (auto _ : run) {
-    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, layout.UnitPx, clRed);
+    SectionContext context = MakeSectionContext(state, canvas, Axis::X, layout.UnitPx, clRed);
     SetPlaneBounds(context);
+    SectionSampler sampler(state.SurfaceExpr, GridOf(context), state.SampleResult);
+    context.Sampler = &sampler;
     int positive = 0;
     for (int b = layout.PlaneTop; b <= layout.PlaneBottom; ++b) {
       for (int a = layout.PlaneLeft; a <= layout.PlaneRight; ++a)

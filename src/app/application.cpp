@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/forms.h"
-#include "app/title_page.h"
-
 namespace sections {
 
 TApplication Application;
@@ -29,9 +26,15 @@ bool TApplication::Dispatch(const std::function<void()>& handler) {
   return false;
 }
 
-int TApplication::Run() {
+void ShowWindow(QWidget& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
+int TApplication::Run(QWidget& mainForm) {
   QApplication::setQuitOnLastWindowClosed(false);
-  Form1->Show();
+  ShowWindow(mainForm);
   if (terminated_) return 0;
   return QApplication::exec();
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace sections {
 
 // The application object of the window layer: the event pump, the end of the program and
@@ -22,8 +24,8 @@ class TApplication {
   // goes on with whatever the handler wrote before the fault. Returns false after a fault.
   bool Dispatch(const std::function<void()>& handler);
 
-  // Shows the main window and runs the event loop until Terminate. Returns the exit code.
-  int Run();
+  // Shows mainForm and runs the event loop until Terminate. Returns the exit code.
+  int Run(QWidget& mainForm);
 
   // Ends the event loop: the loop returns once the handler now running has returned.
   void Terminate();
@@ -44,5 +46,8 @@ class TApplication {
 };
 
 extern TApplication Application;
+
+// Shows window, in front of the others and active.
+void ShowWindow(QWidget& window);
 
 }  // namespace sections

@@ -53,9 +53,7 @@ TForm::TForm(int left, int top, int clientWidth, int clientHeight, Border border
 }
 
 void TForm::Show() {
-  show();
-  raise();
-  activateWindow();
+  ShowWindow(*this);
 }
 
 TLabel::TLabel(QWidget* parent, int left, int top) : QLabel(parent) {

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/forms.h"
+#include "app/title_page.h"
 
 int main(int argc, char** argv) {
   // Without a display Qt would abort with a long message that suggests reinstalling; a platform
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   sections::CreateForms();
-  const int code = sections::Application.Run();
+  const int code = sections::Application.Run(*sections::Form1);
   sections::DestroyForms();
   return code;
 }

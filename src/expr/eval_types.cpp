@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "expr/precision.h"
-
 namespace sections {
 
 bool operator==(const EvalResult& a, const EvalResult& b) {

@@ -45,4 +45,7 @@ class ArithmeticError : public std::runtime_error {
 
 std::ostream& operator<<(std::ostream& out, ArithmeticError::Kind kind);
 
+// Throws ArithmeticError of that kind.
+[[noreturn]] void RaiseArithmeticError(ArithmeticError::Kind kind);
+
 }  // namespace sections

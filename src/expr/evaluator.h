@@ -77,11 +77,4 @@ void EvaluatePower(std::string text, EvalResult& result, double x, double y, dou
 // not balance (a ')' without its '(' before it, or a '(' left open).
 bool IsOutsideSyntax(std::string_view text);
 
-// value with exactly three decimals after '.', whatever the locale: '-' before a negative value
-// (so -0.0001 gives "-0.000", while -0.0 gives "0.000"), no '+', no blanks, no exponent; the
-// third decimal is rounded to nearest on the exact decimal value of the Double, a tie away from
-// zero (0.0625 gives "0.063"). Infinities and NaN (which no evaluation yields) give "inf",
-// "-inf" and "nan".
-std::string FormatValue(double value);
-
 }  // namespace sections

@@ -1,7 +1,7 @@
+#include "expr/format_value.h"
+
 #include <charconv>
 #include <cmath>
-
-#include "expr/evaluator.h"
 
 namespace sections {
 

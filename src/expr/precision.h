@@ -14,9 +14,6 @@
 
 namespace sections {
 
-// Throws ArithmeticError of that kind.
-[[noreturn]] void RaiseArithmeticError(ArithmeticError::Kind kind);
-
 // The smallest magnitude that rounds to infinity as a Double: DBL_MAX plus half its last place
 // (the tie goes to the even neighbour, which is the infinity).
 inline constexpr Extended kDoubleOverflowThreshold = 0x1p1024L - 0x1p970L;

@@ -5,26 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "expr/evaluator.h"
-#include "sections/frames.h"
+#include "expr/format_value.h"
 #include "sections/section.h"
 
 namespace sections {
-
-std::ostream& operator<<(std::ostream& out, const FlatFrame& frame) {
-  return out << "{origin (" << frame.OriginColumn << ", " << frame.OriginRow << "), unit "
-             << frame.UnitPx << ", counts " << frame.CountAcross << " x " << frame.CountUp
-             << ", grid " << frame.Left << " .. " << frame.Right << " x " << frame.Top << " .. "
-             << frame.Bottom << '}';
-}
-
-Variable FlatColumnVariable(Axis axis) {
-  return axis == Axis::X ? Variable::Y : Variable::X;
-}
-
-Variable FlatRowVariable(Axis axis) {
-  return axis == Axis::Z ? Variable::Y : Variable::Z;
-}
 
 namespace {
 

@@ -8,30 +8,13 @@
 #include "expr/compiled.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "sections/frames.h"
 #include "sections/section_class.h"
 
 namespace sections {
 
 struct SectionState;
 struct ScanSteps;
-
-// A section plane seen face on, in its own coordinates with square units: x = h shows y across
-// and z up, y = h shows x across and z up, z = h shows x across and y up. Grid point (a, b) is
-// pixel (a, b) of the view's canvas; one grid step is 1/UnitPx of a unit either way. The grid
-// is the plane's rectangle inside the section window's box.
-struct FlatFrame {
-  int OriginColumn = 0;  // the pixel of the plane's (0, 0)
-  int OriginRow = 0;
-  int UnitPx = 0;       // pixels per unit, across and up
-  int CountAcross = 0;  // the plane shows -CountAcross .. CountAcross across
-  int CountUp = 0;      // and -CountUp .. CountUp up
-  int Left = 0;         // the grid's bounds, all four inclusive
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-  friend bool operator==(const FlatFrame&, const FlatFrame&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const FlatFrame& frame);
 
 struct FlatPoint {
   double Across = 0;
@@ -44,10 +27,6 @@ inline FlatPoint FlatPointOf(const FlatFrame& frame, int a, int b) {
   const double unit = frame.UnitPx;
   return {(a - frame.OriginColumn) / unit, (frame.OriginRow - b) / unit};
 }
-
-// The coordinates shown across and up on the plane of axis.
-Variable FlatColumnVariable(Axis axis);
-Variable FlatRowVariable(Axis axis);
 
 // The box's counts along the plane's across and up coordinates.
 int CountAcross(const Layout& layout, Axis axis);

@@ -17,23 +17,59 @@ SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis
         "compute it first");
   }
   const double level = static_cast<double>(offset) / state.Layout.UnitPx;
-  return {axis,
-          offset,
-          level,
-          color,
-          state,
-          canvas,
-          std::make_shared<SectionSampler>(),
-          nullptr,
-          std::make_shared<SectionChecks>()};
+  return {axis,    offset,  level,
+          color,   state,   canvas,
+          nullptr, nullptr, std::make_shared<SectionChecks>()};
+}
+
+PlaneGrid GridOf(const SectionContext& context) {
+  const Layout& layout = context.State.Layout;
+  PlaneGrid grid;
+  grid.Level = context.Level;
+  grid.Left = layout.PlaneLeft;
+  grid.Top = layout.PlaneTop;
+  grid.Right = layout.PlaneRight;
+  grid.Bottom = layout.PlaneBottom;
+  if (context.Flat) {
+    grid.Column = FlatColumnVariable(context.Axis);
+    grid.ColumnOrigin = context.Flat->OriginColumn;
+    grid.ColumnUnit = context.Flat->UnitPx;
+    grid.Row = FlatRowVariable(context.Axis);
+    grid.RowOrigin = context.Flat->OriginRow;
+    grid.RowUnit = context.Flat->UnitPx;
+    return grid;
+  }
+  // The table of SectionContext: the coordinates that a and b stand for, and how many UnitPx
+  // make one unit of each (a y or z unit is two pixels, an x unit one).
+  const auto pixelsPerUnit = [&](Variable v) {
+    return v == Variable::X ? layout.UnitPx : 2 * layout.UnitPx;
+  };
+  grid.Column = context.Axis == Axis::Y ? Variable::X : Variable::Y;
+  grid.Row = context.Axis == Axis::Z ? Variable::X : Variable::Z;
+  grid.ColumnOrigin = layout.OriginX;
+  grid.ColumnUnit = pixelsPerUnit(grid.Column);
+  grid.RowOrigin = layout.OriginY;
+  grid.RowUnit = pixelsPerUnit(grid.Row);
+  return grid;
+}
+
+std::ostream& operator<<(std::ostream& out, const FlatFrame& frame) {
+  return out << "{origin (" << frame.OriginColumn << ", " << frame.OriginRow << "), unit "
+             << frame.UnitPx << ", counts " << frame.CountAcross << " x " << frame.CountUp
+             << ", grid " << frame.Left << " .. " << frame.Right << " x " << frame.Top << " .. "
+             << frame.Bottom << '}';
+}
+
+Variable FlatColumnVariable(Axis axis) {
+  return axis == Axis::X ? Variable::Y : Variable::X;
+}
+
+Variable FlatRowVariable(Axis axis) {
+  return axis == Axis::Z ? Variable::Y : Variable::Z;
 }
 
 std::ostream& operator<<(std::ostream& out, const PixelPos& pixel) {
   return out << '(' << pixel.Column << ", " << pixel.Row << ')';
-}
-
-std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
-  return out << '(' << point.X << ", " << point.Y << ", " << point.Z << ')';
 }
 
 int ReferenceSignAt(const SectionContext& context, int a, int b) {

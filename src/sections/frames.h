@@ -6,13 +6,34 @@
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
-#include "sections/flat_frame.h"
 #include "sections/sampler.h"
 #include "sections/section_state.h"
 
 namespace sections {
 
 class SectionChecks;
+
+// A section plane seen face on, in its own coordinates with square units: x = h shows y across
+// and z up, y = h shows x across and z up, z = h shows x across and y up. Grid point (a, b) is
+// pixel (a, b) of the view's canvas; one grid step is 1/UnitPx of a unit either way. The grid
+// is the plane's rectangle inside the section window's box.
+struct FlatFrame {
+  int OriginColumn = 0;  // the pixel of the plane's (0, 0)
+  int OriginRow = 0;
+  int UnitPx = 0;       // pixels per unit, across and up
+  int CountAcross = 0;  // the plane shows -CountAcross .. CountAcross across
+  int CountUp = 0;      // and -CountUp .. CountUp up
+  int Left = 0;         // the grid's bounds, all four inclusive
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const FlatFrame&, const FlatFrame&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const FlatFrame& frame);
+
+// The coordinates shown across and up on the plane of axis.
+Variable FlatColumnVariable(Axis axis);
+Variable FlatRowVariable(Axis axis);
 
 // The section being drawn, filled once by DrawSection and read by the sampler, the scan and the
 // tracer. A grid point (a, b) of the section's plane stands for one point of space and one
@@ -27,11 +48,11 @@ class SectionChecks;
 // to pixels is one-to-one.
 //
 // With Flat set, the grid is that flat frame instead: the plane seen face on with square units,
-// grid point (a, b) being pixel (a, b) of the view (see flat_frame.h).
+// grid point (a, b) being pixel (a, b) of the view (see FlatFrame above).
 //
 // State holds what sampling needs besides the four section fields (the layout values,
-// SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints; Sampler
-// holds the section's compiled form and sign cache (shared by copies of the context).
+// SurfaceExpr, SampleResult); Target is the canvas the scan reads and the tracer paints; Sampler,
+// set by the scan for the section it draws, holds the section's compiled form and sign cache.
 struct SectionContext {
   sections::Axis Axis;
   int Offset;    // pixels, h * UnitPx
@@ -39,8 +60,8 @@ struct SectionContext {
   TColor Color;  // what the tracer paints and what marks a pixel as already drawn
   SectionState& State;
   Canvas& Target;
-  std::shared_ptr<SectionSampler> Sampler;
-  const FlatFrame* Flat = nullptr;  // the oblique frame of Axis when null
+  SectionSampler* Sampler = nullptr;  // the text evaluator samples when null
+  const FlatFrame* Flat = nullptr;    // the oblique frame of Axis when null
   // The section's checks of crossings and touching zeros (shared by copies of the context);
   // none when null.
   std::shared_ptr<SectionChecks> Checks;
@@ -59,41 +80,13 @@ struct PixelPos {
 };
 std::ostream& operator<<(std::ostream& out, const PixelPos& pixel);
 
-struct SpacePoint {
-  double X = 0;
-  double Y = 0;
-  double Z = 0;
-  friend bool operator==(const SpacePoint&, const SpacePoint&) = default;
-};
-std::ostream& operator<<(std::ostream& out, const SpacePoint& point);
+// The section's plane as the sampler sees it: the frame's map to space (the table above, or the
+// flat frame's) and the current plane bounds.
+PlaneGrid GridOf(const SectionContext& context);
 
-// The point of space that grid point (a, b) stands for; each quotient is formed in floating
-// point from its integer numerator and denominator.
+// The point of space that grid point (a, b) stands for.
 inline SpacePoint SpaceOf(const SectionContext& context, int a, int b) {
-  if (context.Flat) {
-    const FlatPoint p = FlatPointOf(*context.Flat, a, b);
-    switch (context.Axis) {
-      case Axis::X:
-        return {context.Level, p.Across, p.Up};
-      case Axis::Y:
-        return {p.Across, context.Level, p.Up};
-      case Axis::Z:
-        break;
-    }
-    return {p.Across, p.Up, context.Level};
-  }
-  const Layout& layout = context.State.Layout;
-  const double unit = layout.UnitPx;
-  const double twoUnits = 2 * layout.UnitPx;
-  switch (context.Axis) {
-    case Axis::X:
-      return {context.Level, (a - layout.OriginX) / twoUnits, (layout.OriginY - b) / twoUnits};
-    case Axis::Y:
-      return {(a - layout.OriginX) / unit, context.Level, (layout.OriginY - b) / twoUnits};
-    case Axis::Z:
-      break;
-  }
-  return {(layout.OriginY - b) / unit, (a - layout.OriginX) / twoUnits, context.Level};
+  return SpaceOf(GridOf(context), a, b);
 }
 
 // The canvas pixel of grid point (a, b).
@@ -124,7 +117,7 @@ int ReferenceSignAt(const SectionContext& context, int a, int b);
 inline int SignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
   ++state.Counters.Samples;
-  if (!state.ReferenceSampling && context.Sampler) return context.Sampler->SignAt(context, a, b);
+  if (!state.ReferenceSampling && context.Sampler) return context.Sampler->SignAt(a, b);
   return ReferenceSignAt(context, a, b);
 }
 

@@ -2,28 +2,75 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "expr/compiled.h"
+#include "expr/eval_types.h"
 
 namespace sections {
 
-struct SectionContext;
+struct SpacePoint {
+  double X = 0;
+  double Y = 0;
+  double Z = 0;
+  friend bool operator==(const SpacePoint&, const SpacePoint&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const SpacePoint& point);
+
+// A section's plane as sampling sees it: grid point (a, b) stands for the point of space whose
+// Column coordinate is (a - ColumnOrigin) / ColumnUnit, whose Row coordinate is
+// (RowOrigin - b) / RowUnit and whose third coordinate is Level, each quotient formed in
+// floating point from its integer numerator and denominator. Left ... Right and Top ... Bottom
+// (inclusive) are the plane bounds; the scan and the tracer reach one point beyond them.
+struct PlaneGrid {
+  Variable Column = Variable::Y;
+  int ColumnOrigin = 0;
+  int ColumnUnit = 1;
+  Variable Row = Variable::Z;
+  int RowOrigin = 0;
+  int RowUnit = 1;
+  double Level = 0;
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  // The coordinate that neither the column nor the row follows.
+  Variable Fixed() const {
+    return static_cast<Variable>(3 - static_cast<int>(Column) - static_cast<int>(Row));
+  }
+  double ColumnCoordinate(int a) const {
+    return (a - ColumnOrigin) / static_cast<double>(ColumnUnit);
+  }
+  double RowCoordinate(int b) const { return (RowOrigin - b) / static_cast<double>(RowUnit); }
+};
+
+// The point of space that grid point (a, b) stands for.
+inline SpacePoint SpaceOf(const PlaneGrid& grid, int a, int b) {
+  double xyz[3];
+  xyz[static_cast<int>(grid.Fixed())] = grid.Level;
+  xyz[static_cast<int>(grid.Column)] = grid.ColumnCoordinate(a);
+  xyz[static_cast<int>(grid.Row)] = grid.RowCoordinate(b);
+  return {xyz[0], xyz[1], xyz[2]};
+}
 
 // The sampling behind SignAt for one section: the surface's text compiled and specialised to the
 // section's plane, and a cache of signs over the plane's grid widened by the one grid point on
 // every side that the tracer's probes reach, so that every grid point is evaluated at most once
-// per section. A whole row is evaluated at its first sample, in one pass.
+// per section. A whole row is evaluated at its first sample, in one pass; the text is compiled
+// and the plane's caches filled at the first sample of all.
 //
-// It is prepared at the first sample, from the state as it stands then: in DrawSection that is
-// after SetPlaneBounds, and nothing changes the expression, the layout or the bounds before the
-// scan ends, since no events are dispatched in between. A point outside the cache is evaluated
-// on its own; a point whose evaluation faults is evaluated again when it is sampled, so that the
-// fault is raised there, as the text evaluator raises it.
+// A point outside the cache is evaluated on its own; a point whose evaluation faults is
+// evaluated again when it is sampled, so that the fault is raised there, as the text evaluator
+// raises it. Points evaluated on their own leave their outcome in the result given at
+// construction.
 class SectionSampler {
  public:
-  SectionSampler() = default;
+  // text and grid are copied; result must outlive the sampler.
+  SectionSampler(std::string text, const PlaneGrid& grid, EvalResult& result);
   SectionSampler(const SectionSampler&) = delete;
   SectionSampler& operator=(const SectionSampler&) = delete;
 
@@ -31,19 +78,19 @@ class SectionSampler {
   // evaluated now if it was not yet, a fault as PlaneEvaluator::kFaultSign (raised only when
   // the point is sampled through SignAt); null where the row lies outside the cache. For a scan
   // that looks at many signs at once; SignAt counts samples, this does not.
-  const std::int8_t* RowSigns(const SectionContext& context, int b);
+  const std::int8_t* RowSigns(int b);
   int Left() const { return left_; }
   unsigned Columns() const { return columns_; }
 
   // +1, -1 or 0 as SignAt; throws the evaluator's ArithmeticError where it would.
-  int SignAt(const SectionContext& context, int a, int b) {
+  int SignAt(int a, int b) {
     const unsigned i = static_cast<unsigned>(a) - static_cast<unsigned>(left_);
     const unsigned j = static_cast<unsigned>(b) - static_cast<unsigned>(top_);
     if (i < columns_ && j < rows_) {
       const int sign = static_cast<int>(cache_[static_cast<std::size_t>(j) * columns_ + i]);
       if (sign <= 1) return sign;
     }
-    return Sample(context, a, b);
+    return Sample(a, b);
   }
 
  private:
@@ -53,10 +100,13 @@ class SectionSampler {
   enum class CachedSign : std::int8_t {};
   static constexpr std::int8_t kUnknown = 3;
 
-  int Sample(const SectionContext& context, int a, int b);
-  void Prepare(const SectionContext& context);
-  int Evaluate(const SectionContext& context, int a, int b) const;
+  int Sample(int a, int b);
+  void Prepare();
+  int Evaluate(int a, int b) const;
 
+  std::string text_;
+  PlaneGrid grid_;
+  EvalResult& result_;
   std::optional<CompiledExpr> compiled_;
   std::optional<PlaneEvaluator> plane_;  // refers to *compiled_
   // The cache: columns_ x rows_ signs from grid point (left_, top_), row by row. The sizes are

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "expr/format_value.h"
 #include "sections/frames.h"
 #include "sections/section_checks.h"
 #include "sections/touching.h"
@@ -160,11 +161,11 @@ class CoarseRows {
  public:
   CoarseRows(const SectionContext& context, const std::vector<int>& rows,
              const std::vector<int>& columns) {
-    SectionSampler* const sampler = context.Sampler.get();
+    SectionSampler* const sampler = context.Sampler;
     if (context.State.ReferenceSampling || sampler == nullptr) return;
     std::vector<const std::int8_t*> signs;
     for (const int b : rows) {
-      const std::int8_t* row = sampler->RowSigns(context, b);
+      const std::int8_t* row = sampler->RowSigns(b);
       if (row == nullptr) return;
       signs.push_back(row);
     }
@@ -264,9 +265,20 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
   context.State.LastSection = SectionResult{};
   context.State.LastSection.Axis = context.Axis;
   context.State.LastSection.Level = context.Level;
-  ColumnPass(context, steps);
-  RowPass(context, steps);
-  DrawTouchingZeros(context);
+  const auto scan = [&steps](const SectionContext& sampled) {
+    ColumnPass(sampled, steps);
+    RowPass(sampled, steps);
+    DrawTouchingZeros(sampled);
+  };
+  if (context.Sampler) {
+    scan(context);
+    return;
+  }
+  SectionState& state = context.State;
+  SectionSampler sampler(state.SurfaceExpr, GridOf(context), state.SampleResult);
+  SectionContext sampled = context;
+  sampled.Sampler = &sampler;
+  scan(sampled);
 }
 
 std::ostream& operator<<(std::ostream& out, const ScanSteps& steps) {

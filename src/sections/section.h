@@ -62,6 +62,8 @@ struct SectionContext;
 // the row pass, tracing every crossing whose two pixels are not yet in the context's colour and
 // across which F is continuous (TrueCrossing); then the touching zeros away from the traced
 // lines (DrawTouchingZeros). What the section consists of is left in state.LastSection.
+// Samples through the context's sampler, or through one of its own for this section, made from
+// SurfaceExpr and the plane as they stand now, when the context has none.
 void ScanSection(const SectionContext& context, const ScanSteps& steps);
 
 }  // namespace sections

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "expr/evaluator.h"
+#include "expr/format_value.h"
 
 namespace sections {
 

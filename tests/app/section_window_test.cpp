@@ -120,7 +120,7 @@ TEST_F(SectionWindowTest, ExitDuringASweepEndsTheProgramAfterTheSweepReturns) {
     Click(Form7->BitBtn1);  // runs inside the event loop
     sweepReturned = true;
   });
-  EXPECT_EQ(Application.Run(), 0);
+  EXPECT_EQ(Application.Run(*Form1), 0);
   EXPECT_TRUE(sweepReturned);
   EXPECT_EQ(log.Begun(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));
   EXPECT_EQ(log.Completed(), QStringList({u"x= -3.000"_s, u"x= -2.000"_s}));

@@ -22,7 +22,7 @@ TEST_F(ShellTest, StartsWithOnlyTheTitleWindowAndEndsWhenItCloses) {
     Click(Form2->BitBtn1);
     Form1->Close();  // with the scale page shown
   });
-  EXPECT_EQ(Application.Run(), 0);
+  EXPECT_EQ(Application.Run(*Form1), 0);
   EXPECT_TRUE(ran);
   EXPECT_TRUE(Application.Terminated());
 }

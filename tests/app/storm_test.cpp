@@ -277,7 +277,7 @@ TEST_F(StormTest, RandomCommandsDuringSweepsKeepFlagsStoreAndPictureConsistent) 
     sweepReturned = true;
     if (!exitedInside) Click(Form7->BitBtn8);  // so that a failing storm still ends
   });
-  EXPECT_EQ(Application.Run(), 0);
+  EXPECT_EQ(Application.Run(*Form1), 0);
   EXPECT_TRUE(exitedInside);
   EXPECT_TRUE(Application.Terminated());
   ExpectOnlyFlag(Form7->State, &SectionState::ExitRequested);

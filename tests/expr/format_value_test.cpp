@@ -7,7 +7,7 @@
 
 #include "test_support.h"
 
-#include "expr/evaluator.h"
+#include "expr/format_value.h"
 
 namespace sections {
 namespace {

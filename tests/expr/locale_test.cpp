@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expr/evaluator.h"
+#include "expr/format_value.h"
 #include "expr/number.h"
 #include "test_support.h"
 

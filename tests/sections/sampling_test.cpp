@@ -135,10 +135,12 @@ TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
       SectionState referenceState = testing::SmallGridState(expr);
       referenceState.ReferenceSampling = true;
       Canvas canvas(testing::kSmallCanvas, testing::kSmallCanvas);
-      const SectionContext compiled = MakeSectionContext(compiledState, canvas, axis, 5, clRed);
+      SectionContext compiled = MakeSectionContext(compiledState, canvas, axis, 5, clRed);
       const SectionContext reference = MakeSectionContext(referenceState, canvas, axis, 5, clRed);
       SetPlaneBounds(compiled);
       SetPlaneBounds(reference);
+      SectionSampler sampler(expr, GridOf(compiled), compiledState.SampleResult);
+      compiled.Sampler = &sampler;
       const Layout& layout = compiledState.Layout;
       for (int pass = 0; pass < 2; ++pass) {
         // Columns from the right, so that rows are first sampled at their last column.
