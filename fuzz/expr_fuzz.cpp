@@ -31,7 +31,6 @@
 namespace sections {
 namespace {
 
-constexpr std::size_t kLongestText = 255;
 // Columns per row: at least one full 8-wide block of the row kernels, then tails of every length
 // from 0 to 8 and both parities for the loops that take two columns a step.
 constexpr std::size_t kFewestColumns = 9;
@@ -91,74 +90,27 @@ class Choices {
   std::size_t fallback_ = 0;
 };
 
-// One grid point of one plane, with everything each path needs.
-struct Probe {
-  const CompiledExpr& Compiled;
-  const PlaneEvaluator& Plane;
-  const std::int8_t* RowSigns;  // SignRow of the point's row
-  std::size_t Column;
-  std::size_t Row;
-  std::array<double, 3> Xyz;
-};
-
-// Every way the program evaluates F besides the text evaluator. A path that gives only the sign
-// class is compared with the reference's class. A new path is one more row.
-struct Path {
-  const char* Name;
-  bool SignOnly;
-  Outcome (*Evaluate)(const Probe& probe, const Outcome& reference);
-};
-const Path kPaths[] = {
-    {"compiled form", false,
-     [](const Probe& p, const Outcome&) {
-       return OutcomeOf(
-           [&](EvalResult& r) { p.Compiled.Evaluate(r, p.Xyz[0], p.Xyz[1], p.Xyz[2]); });
-     }},
-    {"plane evaluator", false,
-     [](const Probe& p, const Outcome&) {
-       return OutcomeOf([&](EvalResult& r) { p.Plane.Evaluate(r, p.Column, p.Row); });
-     }},
-    {"row signs", true,
-     [](const Probe& p, const Outcome& reference) {
-       return OutcomeOfSign(p.RowSigns[p.Column], reference);
-     }},
-};
-
-[[noreturn]] void Report(const std::string& text, const char* path, Variable column, Variable row,
-                         const Probe& probe, const Outcome& expected, const Outcome& actual) {
+[[noreturn]] void Report(const std::string& text, const PointOutcomes& point,
+                         const PathOutcome& path) {
   std::cerr.precision(17);
-  std::cerr << "\nmismatch of the " << path << " on the plane of column "
-            << "xyz"[int(column)] << ", row "
-            << "xyz"[int(row)] << "\n  text \"" << text << "\"\n  at (" << probe.Xyz[0] << ", "
-            << probe.Xyz[1] << ", " << probe.Xyz[2] << ")\n  expected " << expected
-            << "\n  got      " << actual << std::endl;
+  std::cerr << "\nmismatch of the " << PathName(path, point) << "\n  text \"" << text
+            << "\"\n  at (" << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
+            << ")\n  expected " << path.Expected << "\n  got      " << path.Actual << std::endl;
   std::abort();
 }
 
+// Every path of the program at the points of one plane's grid that choices give.
 void CheckPlane(const std::string& text, const CompiledExpr& compiled, Variable column,
                 Variable row, Choices& choices) {
-  PlaneEvaluator plane(compiled, column, row);
   std::vector<double> columns(kFewestColumns + choices.NextByte() % kColumnCounts), rows(kRows);
   const double fixed = choices.Next();
   for (double& value : columns) value = choices.Next();
   for (double& value : rows) value = choices.Next();
-  plane.Prepare(fixed, columns, rows);
-  std::vector<std::int8_t> signs(columns.size());
-  for (std::size_t j = 0; j < kRows; ++j) {
-    plane.SignRow(j, signs.data());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      const Probe probe{compiled, plane, signs.data(),
-                        i,        j,     PointOf(column, row, fixed, columns[i], rows[j])};
-      const Outcome expected = OutcomeOf(
-          [&](EvalResult& r) { EvaluateExpr(text, r, probe.Xyz[0], probe.Xyz[1], probe.Xyz[2]); });
-      const Outcome expectedSign = SignClassOf(expected);
-      for (const Path& path : kPaths) {
-        const Outcome actual = path.Evaluate(probe, expected);
-        const Outcome& wanted = path.SignOnly ? expectedSign : expected;
-        if (!(actual == wanted)) Report(text, path.Name, column, row, probe, wanted, actual);
-      }
+  ForEveryPoint(compiled, column, row, fixed, columns, rows, [&](const PointOutcomes& point) {
+    for (const PathOutcome& path : point.Paths) {
+      if (!(path.Actual == path.Expected)) Report(text, point, path);
     }
-  }
+  });
 }
 
 // The text through every path at the points that pointBytes choose.
@@ -217,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t newline = input.find('\n');
   const std::string text(input.substr(0, newline));
-  if (text.size() > kLongestText) return -1;
+  if (text.size() > kLongestEvaluatedText) return -1;
   const std::string_view pointBytes =
       newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
   CheckEvaluationPaths(text, pointBytes);

@@ -13,10 +13,6 @@
 
 namespace sections {
 
-QColor ToQColor(TColor color) {
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 QFont ArialFont(int pixelHeight) {
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(pixelHeight);

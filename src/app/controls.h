@@ -12,13 +12,12 @@
 #include <QWidget>
 
 #include "common/color.h"
+#include "scene/canvas.h"
 
 namespace sections {
 
 // The system's three-dimensional light colour, as the classic desktop scheme has it.
 inline constexpr TColor cl3DLight = 0xC0C0C0;
-
-QColor ToQColor(TColor color);
 
 // Arial at a character height in pixels; fontconfig maps it to Liberation Sans.
 QFont ArialFont(int pixelHeight);

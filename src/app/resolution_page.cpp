@@ -29,7 +29,7 @@ void TForm5::Edit1KeyPress(QChar& key) {
 void TForm5::Edit1Enter(int languageCode) {
   const LanguageTexts& texts = TextsFor(languageCode);
   const int coefficient = StrToInt(Edit1->Text());
-  if (std::ranges::find(kResolutions, coefficient) == std::end(kResolutions)) {
+  if (!IsResolution(coefficient)) {
     Label1->SetCaption(texts.ResolutionRefusal.toString());
     return;
   }

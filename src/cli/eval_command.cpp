@@ -51,8 +51,7 @@ std::optional<double> ParseCoordinate(std::string_view text) {
 
 // printf's "%.20Le" in the C locale, whatever the process locale is.
 std::string FormatExtended(Extended value) {
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  const locale_t previous = uselocale(c_locale);
+  const locale_t previous = uselocale(CLocale());
   char text[64];
   std::snprintf(text, sizeof text, "%.20Le", value);
   uselocale(previous);

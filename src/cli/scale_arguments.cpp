@@ -63,8 +63,8 @@ bool ParseDrawingOption(const std::string& option, const std::string& value,
     else
       into.Frequency = *number;
   } else if (option == "--resolution") {
-    if (!number || std::ranges::find(kResolutions, *number) == std::end(kResolutions))
-      why = "the resolution must be one of 1, 2, 4, 5, 10, 20";
+    if (!number || !IsResolution(*number))
+      why = kResolutionRefusal;
     else
       into.Resolution = *number;
   } else {

@@ -19,11 +19,9 @@
 #include <string>
 #include <string_view>
 
-namespace sections {
+#include "expr/evaluator.h"
 
-// The longest text the evaluator is given, counted after its own rewriting: one character for
-// the sign it puts in front and two more for every '^' (the parentheses of a chain of powers).
-inline constexpr std::size_t kLongestEvaluatedText = 255;
+namespace sections {
 
 enum class EquationFault : std::uint8_t {
   None,

@@ -45,6 +45,12 @@ class ArithmeticError : public std::runtime_error {
 
 std::ostream& operator<<(std::ostream& out, ArithmeticError::Kind kind);
 
+// The sign class of a result: +1 above zero, -1 at or below it (an exact zero is -1), 0 undefined.
+inline int SignClass(const EvalResult& result) {
+  if (result.Undefined) return 0;
+  return result.Value > 0 ? 1 : -1;
+}
+
 // Throws ArithmeticError of that kind.
 [[noreturn]] void RaiseArithmeticError(ArithmeticError::Kind kind);
 

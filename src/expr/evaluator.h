@@ -56,6 +56,11 @@
 
 namespace sections {
 
+// The longest text the evaluator is given, counted after its own rewriting: one character for
+// the sign it puts in front and two more for every '^' (the parentheses of a chain of powers).
+// Expression texts hold at most this many characters.
+inline constexpr std::size_t kLongestEvaluatedText = 255;
+
 // The limits of EvaluateExpr (see above). A 255-character text, however it nests, stays below
 // L + D = 256, and its rewritten pieces stay far below the length limit.
 inline constexpr int kMaxNesting = 512;

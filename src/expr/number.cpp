@@ -15,13 +15,12 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The "C" locale, created once; strtold_l reads with it whatever the process locale is.
+}  // namespace
+
 locale_t CLocale() {
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return c_locale;
 }
-
-}  // namespace
 
 std::size_t ScanDigits(std::string_view text) {
   std::size_t n = 0;

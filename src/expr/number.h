@@ -1,9 +1,13 @@
 #pragma once
 
+#include <locale.h>
+
 // Conversion of decimal number text, independent of the process locale. Only this syntax is
 // read: digits, an optional '.' followed by digits (a leading ".5" is allowed), an optional
 // exponent: 'e' or 'E', an optional sign and digits. No leading sign, blanks, "inf", "nan" or
 // hexadecimal. The scan takes the longest prefix of that form; the rest of the text is ignored.
+
+#include <locale.h>
 
 #include <cstddef>
 #include <string_view>
@@ -16,6 +20,9 @@ namespace sections {
 // one ("", ".", "e5", "x", "pi"). A point or exponent without digits is not part of the prefix:
 // "2." and "2e" and "2E+" give 1.
 std::size_t ScanNumber(std::string_view text);
+
+// The "C" locale, created once, for reading and writing numbers whatever the process locale is.
+locale_t CLocale();
 
 // The length of the run of decimal digits at the start of text.
 std::size_t ScanDigits(std::string_view text);

@@ -19,6 +19,10 @@
 
 namespace sections {
 
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
 namespace {
 
 std::ostream& PrintColor(std::ostream& out, TColor color) {
@@ -26,10 +30,6 @@ std::ostream& PrintColor(std::ostream& out, TColor color) {
   out << "0x" << std::hex << std::uppercase << std::setw(6) << std::setfill('0') << color;
   out.flags(flags);
   return out;
-}
-
-QColor ToQColor(TColor color) {
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
 // A font size in points, at 96 pixels per inch, as a pixel height rounded to the nearest pixel,

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -26,6 +27,9 @@
 #include "scene/display_list.h"
 
 namespace sections {
+
+// The Qt colour of a TColor.
+QColor ToQColor(TColor color);
 
 // The section window's picture: a pixel buffer with the few drawing operations the program
 // needs. Lines, polygons and ellipses are rasterised here without antialiasing, so every pixel

@@ -76,8 +76,7 @@ int ReferenceSignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
   const SpacePoint p = SpaceOf(context, a, b);
   EvaluateExpr(state.SurfaceExpr, state.SampleResult, p.X, p.Y, p.Z);
-  if (state.SampleResult.Undefined) return 0;
-  return state.SampleResult.Value > 0 ? 1 : -1;
+  return SignClass(state.SampleResult);
 }
 
 void SetPlaneBounds(const SectionContext& context) {

@@ -1,6 +1,7 @@
 #include "sections/sampler.h"
 
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 
 namespace sections {
@@ -10,11 +11,6 @@ namespace {
 // Grids larger than this (far beyond any window) are sampled without the cache.
 constexpr long long kMaxCachedPoints = 1LL << 26;
 
-int SignOf(const EvalResult& result) {
-  if (result.Undefined) return 0;
-  return result.Value > 0 ? 1 : -1;
-}
-
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
@@ -22,7 +18,45 @@ std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
 }
 
 SectionSampler::SectionSampler(std::string text, const PlaneGrid& grid, EvalResult& result)
-    : text_(std::move(text)), grid_(grid), result_(result) {}
+    : text_(std::move(text)), grid_(grid), result_(&result) {}
+
+SectionSampler::SectionSampler(const SignPicture& picture) : fromPicture_(true) {
+  left_ = picture.Left;
+  top_ = picture.Top;
+  std::vector<CachedSign> row;
+  const auto endRow = [&] {
+    if (row.empty()) return;
+    if (rows_ == 0) columns_ = static_cast<unsigned>(row.size());
+    if (row.size() != columns_)
+      throw std::invalid_argument("SectionSampler: the picture's rows differ in length");
+    signs_.insert(signs_.end(), row.begin(), row.end());
+    row.clear();
+    ++rows_;
+  };
+  for (const char c : picture.Signs) {
+    switch (c) {
+      case '+':
+        row.push_back(CachedSign{1});
+        break;
+      case '-':
+        row.push_back(CachedSign{-1});
+        break;
+      case '0':
+        row.push_back(CachedSign{0});
+        break;
+      case '\n':
+        endRow();
+        break;
+      case ' ':
+        break;
+      default:
+        throw std::invalid_argument(std::string("SectionSampler: no sign '") + c +
+                                    "' in a picture");
+    }
+  }
+  endRow();
+  cache_ = signs_.data();
+}
 
 void SectionSampler::Prepare() {
   compiled_.emplace(std::move(text_));
@@ -62,12 +96,16 @@ const std::int8_t* SectionSampler::RowSigns(int b) {
 
 int SectionSampler::Evaluate(int a, int b) const {
   const SpacePoint p = SpaceOf(grid_, a, b);
-  compiled_->Evaluate(result_, p.X, p.Y, p.Z);
-  return SignOf(result_);
+  compiled_->Evaluate(*result_, p.X, p.Y, p.Z);
+  return SignClass(*result_);
 }
 
 int SectionSampler::Sample(int a, int b) {
   if (!compiled_) {
+    // Every point of a picture is cached.
+    if (fromPicture_)
+      throw std::out_of_range("SectionSampler: (" + std::to_string(a) + ", " + std::to_string(b) +
+                              ") lies outside the sign picture");
     Prepare();
     return SignAt(a, b);
   }

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expr/compiled.h"
@@ -57,6 +58,15 @@ inline SpacePoint SpaceOf(const PlaneGrid& grid, int a, int b) {
   return {xyz[0], xyz[1], xyz[2]};
 }
 
+// Signs given instead of computed, for tests of the scan and the tracer: Signs holds one line per
+// grid row from Top down, each a sign per grid point from Left on, separated by blanks: '+' for
+// +1, '-' for -1, '0' for undefined.
+struct SignPicture {
+  std::string_view Signs;
+  int Left = 0;
+  int Top = 0;
+};
+
 // The sampling behind SignAt for one section: the surface's text compiled and specialised to the
 // section's plane, and a cache of signs over the plane's grid widened by the one grid point on
 // every side that the tracer's probes reach, so that every grid point is evaluated at most once
@@ -71,6 +81,10 @@ class SectionSampler {
  public:
   // text and grid are copied; result must outlive the sampler.
   SectionSampler(std::string text, const PlaneGrid& grid, EvalResult& result);
+  // The signs of picture, and nothing else: a sample outside it throws std::out_of_range. Throws
+  // std::invalid_argument for a character other than a sign or a blank, or rows of unequal
+  // length.
+  explicit SectionSampler(const SignPicture& picture);
   SectionSampler(const SectionSampler&) = delete;
   SectionSampler& operator=(const SectionSampler&) = delete;
 
@@ -106,7 +120,8 @@ class SectionSampler {
 
   std::string text_;
   PlaneGrid grid_;
-  EvalResult& result_;
+  EvalResult* result_ = nullptr;
+  bool fromPicture_ = false;
   std::optional<CompiledExpr> compiled_;
   std::optional<PlaneEvaluator> plane_;  // refers to *compiled_
   // The cache: columns_ x rows_ signs from grid point (left_, top_), row by row. The sizes are

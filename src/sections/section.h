@@ -13,25 +13,17 @@
 namespace sections {
 
 // Draws the section of the surface state.SurfaceExpr by the plane of axis at offset pixels
-// (h * UnitPx) in color, onto canvas:
-//   1. fills the section context;
-//   2. shows the equation: view.SetLabel1FontColor(clWhite), SetLabel2FontColor(clWhite),
-//      ProcessMessages(), SetLabel1Caption("{"), ProcessMessages(), SetLabel2Caption("x= 1.000"),
-//      ProcessMessages();
-//   3. lights the plane's outline on the box (clSilver and clOlive pixels become clWhite);
-//   4. SetPlaneBounds;
-//   5.-7. scans the grid in coarse steps of state.Resolution, a column pass and a row pass, and
-//      traces every crossing whose two pixels are not yet in color;
-//   8. restores the outline (clWhite pixels become clSilver);
-//   9. hides the equation: both font colours := view.BackgroundColor(), ProcessMessages(),
-//      SetLabel1Caption("{"), ProcessMessages(), SetLabel2Caption(the same text).
-// Preconditions: the layout is computed into state.Layout with the layout's plane bounds, and
-// state.Resolution is one of 1, 2, 4, 5, 10, 20. The events dispatched in step 2 may run another
-// sweep on the same state; the section is still drawn with the arguments given here and with the
-// plane bounds set after the last pump. An ArithmeticError from a sample ends the section where
-// it occurs (outline still lit, equation still shown) and passes to the caller.
+// (h * UnitPx) in color, onto canvas: shows the equation in the view's labels, lights the plane's
+// outline on the box, scans the plane (ScanSection), restores the outline and hides the equation.
 // Returns what the section consists of (state.LastSection as its scan left it), which it also
 // hands to view.SectionDrawn last.
+// Preconditions: the layout is computed into state.Layout with the layout's plane bounds, and
+// state.Resolution is one of kResolutions.
+// Re-entrancy: the events pumped while the equation is being shown may run another sweep on the
+// same state; the section is still drawn with the arguments given here and with the plane bounds
+// set after the last pump.
+// Faults: an ArithmeticError from a sample ends the section where it occurs (outline still lit,
+// equation still shown) and passes to the caller.
 SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
                           int offset, TColor color);
 

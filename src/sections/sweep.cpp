@@ -25,9 +25,11 @@ void CheckSweepParameters(const SectionState& state) {
     throw std::invalid_argument("the section frequency must be from 1 to " +
                                 std::to_string(maxFrequency));
   }
-  if (std::ranges::find(kResolutions, state.Resolution) == std::end(kResolutions)) {
-    throw std::invalid_argument("the resolution must be one of 1, 2, 4, 5, 10, 20");
-  }
+  if (!IsResolution(state.Resolution)) throw std::invalid_argument(kResolutionRefusal);
+}
+
+bool IsResolution(int resolution) {
+  return std::ranges::find(kResolutions, resolution) != std::end(kResolutions);
 }
 
 TColor SweepColor(Axis axis) {

@@ -11,8 +11,11 @@ namespace sections {
 // The sample surface 2*z = x^2 - y^2, as an expression that is zero on the surface.
 inline constexpr const char* kSampleSurfaceExpr = "2*z-x^2+y^2";
 
-// The resolution coefficients the scan accepts.
+// The resolution coefficients the scan accepts, and the refusal of any other.
 inline constexpr int kResolutions[] = {1, 2, 4, 5, 10, 20};
+inline constexpr const char* kResolutionRefusal =
+    "the resolution must be one of 1, 2, 4, 5, 10, 20";
+bool IsResolution(int resolution);
 
 // The colour of the sweep of each axis: red for x = h, yellow for y = h, blue for z = h.
 TColor SweepColor(Axis axis);
@@ -24,25 +27,20 @@ int SweepCount(const Layout& layout, Axis axis);
 // sweep flag or any navigation flag.
 bool SweepSuperseded(const SectionState& state, Axis axis);
 
-// The section window's sweep command for axis, split where the window reads the parameter store:
+// The section window's sweep command for axis, once the window has set the command's flag
+// (SetCommandFlag with SweepCommand(axis)) and read ScaleN, Resolution, Frequency and SurfaceExpr
+// into state: the sections of axis in SweepColor(axis) at the offsets from -UnitPx * Count up to
+// UnitPx * Count, UnitPx div Frequency pixels apart, each followed by the axes, with the events
+// pumped before each section.
 //
-//   SetCommandFlag(state, SweepCommand(axis));
-//   state.ScaleN = ...; state.Resolution = ...; state.Frequency = ...;  // StrToInt, may throw
-//   state.SurfaceExpr = kSampleSurfaceExpr;
-//   RunSweep(state, canvas, view, axis);
-//
-// RunSweep computes the layout from ScaleN and the client size, sets SectionColor and
-// SectionOffset := -UnitPx * Count, and then per section: view.ProcessMessages(); stops if
-// SweepSuperseded; DrawSection(axis, SectionOffset, SectionColor); computes the layout again;
-// DrawAxes; SectionOffset += UnitPx div Frequency; goes on while UnitPx * Count >= SectionOffset,
-// all read afresh from state, which a command run inside the pump may have changed.
-//
-// A run beneath a later run of any sweep (the same button pressed again inside the pump) stops at
-// its next flag test like a run superseded by another command, since its own flag cannot tell.
-// Throws std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the
-// client size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or
-// Resolution is none of kResolutions. An ArithmeticError from a sample ends the sweep in the
-// middle of its section and passes through.
+// Re-entrancy: a command run inside a pump may change state, so every value is read afresh at
+// each section, and the sweep stops before a section once SweepSuperseded. A run beneath a later
+// run of any sweep (the same button pressed again inside the pump) stops at its next flag test like
+// a run superseded by another command, since its own flag cannot tell. Faults: throws
+// std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the client
+// size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or Resolution
+// is none of kResolutions. An ArithmeticError from a sample ends the sweep in the middle of its
+// section and passes through.
 void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis);
 
 // One section drawn as a sweep draws it, outside any sweep: computes the layout,

@@ -36,9 +36,11 @@ void PrintTo(const EvalRow& row, std::ostream* out) {
 
 class EvaluateExprTable : public ::testing::TestWithParam<EvalRow> {};
 
+// Each row also through every other evaluation path, which must agree with the text evaluator.
 TEST_P(EvaluateExprTable, Evaluates) {
   const EvalRow& row = GetParam();
   EXPECT_EQ(Evaluate(row.text, row.x, row.y, row.z), row.expected);
+  testing::ExpectEveryPathAgrees(row.text, row.x, row.y, row.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -298,6 +300,7 @@ TEST_P(FaultTable, Throws) {
     EXPECT_EQ(error.kind(), row.kind);
     EXPECT_STREQ(error.what(), ArithmeticError::MessageOf(row.kind));
   }
+  testing::ExpectEveryPathAgrees(row.text, row.x, row.y, row.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,6 +355,7 @@ class OutsideSyntaxTable : public ::testing::TestWithParam<EvalRow> {};
 TEST_P(OutsideSyntaxTable, IsDecided) {
   const EvalRow& row = GetParam();
   EXPECT_EQ(Evaluate(row.text, row.x, row.y, row.z), row.expected);
+  testing::ExpectEveryPathAgrees(row.text, row.x, row.y, row.z);
 }
 
 INSTANTIATE_TEST_SUITE_P(

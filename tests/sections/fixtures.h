@@ -1,14 +1,18 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "scene/canvas.h"
 #include "scene/layout.h"
 #include "sections/frames.h"
+#include "sections/sampler.h"
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 
@@ -103,6 +107,58 @@ class RecordingView : public SectionView {
   void Log(const char* what, TColor color) {
     calls.push_back(std::string(what) + " " + std::to_string(color));
   }
+};
+
+// A section whose signs are a literal picture (see SignPicture) instead of an expression, for
+// patterns that no short formula gives: on an X plane at offset 0, grid point (a, b) is pixel
+// (a, b), the picture's top left sign is (0, 0), and its outer ring lies outside the plane
+// bounds, where only the tracer's probes reach. A sample outside the picture throws.
+class PictureSection {
+ public:
+  explicit PictureSection(std::string_view picture)
+      : sampler_(SignPicture{picture, 0, 0}),
+        canvas_(CountSigns(picture.substr(0, picture.find('\n'))), CountRows(picture)),
+        state_(StateFor(canvas_)),
+        context_(MakeSectionContext(state_, canvas_, Axis::X, 0, clRed)) {
+    context_.Sampler = &sampler_;
+    context_.Checks = nullptr;
+  }
+  PictureSection(const PictureSection&) = delete;
+  PictureSection& operator=(const PictureSection&) = delete;
+
+  const SectionContext& Context() const { return context_; }
+  PixelSet Painted() const { return PixelsOfColor(canvas_, context_.Color); }
+
+ private:
+  static int CountSigns(std::string_view line) {
+    return static_cast<int>(
+        std::count_if(line.begin(), line.end(), [](char c) { return c != ' '; }));
+  }
+  static int CountRows(std::string_view picture) {
+    int rows = 0;
+    for (std::size_t start = 0; start < picture.size();) {
+      const std::size_t end = std::min(picture.find('\n', start), picture.size());
+      rows += CountSigns(picture.substr(start, end - start)) > 0;
+      start = end + 1;
+    }
+    return rows;
+  }
+  static SectionState StateFor(const Canvas& canvas) {
+    SectionState state;
+    state.Layout.CountX = state.Layout.CountY = state.Layout.CountZ = 1;
+    state.Layout.UnitPx = 1;
+    state.Layout.PlaneLeft = 1;
+    state.Layout.PlaneTop = 1;
+    state.Layout.PlaneRight = canvas.Width() - 2;
+    state.Layout.PlaneBottom = canvas.Height() - 2;
+    state.Resolution = 1;
+    return state;
+  }
+
+  SectionSampler sampler_;
+  Canvas canvas_;
+  SectionState state_;
+  SectionContext context_;
 };
 
 }  // namespace sections::testing

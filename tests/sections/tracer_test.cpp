@@ -13,6 +13,7 @@ namespace {
 
 using testing::kSmallCanvas;
 using testing::PaintedPoints;
+using testing::PictureSection;
 using testing::PixelSet;
 using testing::PixelsOfColor;
 using testing::SmallGridState;
@@ -168,41 +169,51 @@ TEST(TraceFrom, LineStopsAtTheGridEdge) {
 // painted; a second point diagonally south-east comes up at the fourth heading of the westward
 // run, so that run reaches it only because the limit is four.
 TEST(FollowContour, FourTurnsInPlaceEndARun) {
+  const char* const lonePoint =
+      "- - - - -\n"
+      "- - - - -\n"
+      "- - + - -\n"
+      "- - - - -\n"
+      "- - - - -\n";
+  const char* const diagonalPair =
+      "- - - - - -\n"
+      "- - - - - -\n"
+      "- - + - - -\n"
+      "- - - + - -\n"
+      "- - - - - -\n"
+      "- - - - - -\n";
   struct Case {
     const char* name;
-    const char* expr;
+    const char* picture;
     bool trace;  // TraceFrom with kind H, else only the westward run
     PixelSet expected;
   };
-  const char* diagonalPair = "0.000001-(y^2+z^2)*((y-0.1)^2+(z+0.1)^2)";
   const Case cases[] = {
-      {"lone point", "0.0001-y^2-z^2", true, {{20, 20}}},
-      {"diagonal pair", diagonalPair, true, {{20, 20}, {21, 21}}},
-      {"diagonal pair, westward run", diagonalPair, false, {{21, 21}}},
+      {"lone point", lonePoint, true, {{2, 2}}},
+      {"diagonal pair", diagonalPair, true, {{2, 2}, {3, 3}}},
+      {"diagonal pair, westward run", diagonalPair, false, {{3, 3}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SectionState state = SmallGridState(c.expr);
-    Canvas canvas(kSmallCanvas, kSmallCanvas);
-    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
-    ExpectCrossing(context, 20, 20, CrossingKind::H);
+    PictureSection section(c.picture);
+    const SectionContext& context = section.Context();
+    ExpectCrossing(context, 2, 2, CrossingKind::H);
     if (c.trace) {
-      TraceFrom(context, 20, 20, CrossingKind::H);
+      TraceFrom(context, 2, 2, CrossingKind::H);
     } else {
-      FollowContour(context, 20, 20, kWestSouth);
+      FollowContour(context, 2, 2, kWestSouth);
     }
-    EXPECT_EQ(PaintedPoints(context), c.expected);
+    EXPECT_EQ(section.Painted(), c.expected);
   }
 }
 
 // How the action table paints at a corner of the start's class, next to an undefined point and
-// at the grid's edge. On the small grid only y and z in {-1, -0.5, 0, 0.5, 1} are exact, so the
-// undefined points are put there: (25, 15) is (0.5, 0.5), (25, 14) and (25, 16) are z = 0.6 and
-// 0.4 beside it.
+// at the grid's edge. Each picture is 8 x 8 grid points, its outer ring outside the bounds
+// 1 ... 6, where only the probes reach.
 TEST(FollowContour, PaintsOnlyWhatTheActionTableSays) {
   struct Case {
     const char* name;
-    const char* expr;
+    const char* picture;
     int a;
     int b;
     int d;  // -1: TraceFrom with the kind below
@@ -214,40 +225,112 @@ TEST(FollowContour, PaintsOnlyWhatTheActionTableSays) {
     a.insert(b.begin(), b.end());
     return a;
   };
-  // F > 0 where z > 0.45 or y > 0.45: row 15 all along, then column 25 downwards.
-  const char* corner = "z-0.45+y-0.45+abs(z-y)";
   const Case cases[] = {
-      // (+1, +1) at (24, 15): both probes painted, then down column 25.
-      {"corner", corner, 20, 15, trace, unite(Row(15, 10, 25), Column(25, 16, 30))},
+      // (+1, +1) at (4, 2): both probes painted, then down column 5.
+      {"corner",
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n",
+       2, 2, trace, unite(Row(2, 1, 5), Column(5, 3, 6))},
       // (0, +1): only the diagonal probe is painted, never the undefined one.
-      {"corner with an undefined point ahead", "(z-0.45+y-0.45+abs(z-y))/((y-0.5)^2+(z-0.5)^2)", 20,
-       15, trace, unite(Row(15, 10, 24), Column(25, 16, 30))},
-      // (+1, 0) and (0, -1) stop the eastward run at (24, b).
-      {"undefined point on the other side", "(z-0.55)/((y-0.5)^2+(z-0.5)^2)", 20, 14, trace,
-       Row(14, 10, 24)},
-      {"undefined point ahead", "(z-0.45)/((y-0.5)^2+(z-0.5)^2)", 20, 15, trace, Row(15, 10, 24)},
+      {"corner with an undefined point ahead",
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + 0 + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n",
+       2, 2, trace, unite(Row(2, 1, 4), Column(5, 3, 6))},
+      // (+1, 0) and (0, -1) stop the eastward run at (4, b).
+      {"undefined point on the other side",
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "- - - - - 0 - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n",
+       2, 2, trace, Row(2, 1, 4)},
+      {"undefined point ahead",
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + 0 + +\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n",
+       2, 2, trace, Row(2, 1, 4)},
       // (0, 0) at the first step paints the start, so the eastward run is not made.
-      {"undefined column just west", "(z-0.05)/y^2", 21, 19, trace, {{21, 19}}},
-      {"undefined row just north", "(y-0.05)/z^2", 20, 21, trace, {{20, 21}}, CrossingKind::V},
-      // (-1, +1) onto a point outside the grid paints nothing and ends the northward run.
-      {"diagonal move out of the grid", "(z-1.05)*(0.45-y)", 24, 20, trace, Column(24, 10, 30),
+      {"undefined column just west",
+       "+ + 0 + + + + +\n"
+       "+ + 0 + + + + +\n"
+       "+ + 0 + + + + +\n"
+       "- - 0 - - - - -\n"
+       "- - 0 - - - - -\n"
+       "- - 0 - - - - -\n"
+       "- - 0 - - - - -\n"
+       "- - 0 - - - - -\n",
+       3,
+       2,
+       trace,
+       {{3, 2}}},
+      {"undefined row just north",
+       "- - - + + + + +\n"
+       "- - - + + + + +\n"
+       "0 0 0 0 0 0 0 0\n"
+       "- - - + + + + +\n"
+       "- - - + + + + +\n"
+       "- - - + + + + +\n"
+       "- - - + + + + +\n"
+       "- - - + + + + +\n",
+       2,
+       3,
+       trace,
+       {{2, 3}},
        CrossingKind::V},
+      // (-1, +1) onto a point outside the grid paints nothing and ends the northward run.
+      {"diagonal move out of the grid",
+       "+ + + + + - - -\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n"
+       "- - - - - + + +\n",
+       4, 3, trace, Column(4, 1, 6), CrossingKind::V},
       // (+1, +1) with the diagonal probe outside the grid paints neither probe.
-      {"turn out of the grid", "z+1.05+y-0.45+abs(z+1.05-y+0.45)", 15, 30, kEastSouth,
-       Row(30, 16, 24)},
+      {"turn out of the grid",
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "+ + + + + + + +\n"
+       "- - - - - + + +\n",
+       2, 6, kEastSouth, Row(6, 3, 4)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SectionState state = SmallGridState(c.expr);
-    Canvas canvas(kSmallCanvas, kSmallCanvas);
-    const SectionContext context = MakeSectionContext(state, canvas, Axis::X, 0, clRed);
+    PictureSection section(c.picture);
+    const SectionContext& context = section.Context();
     if (c.d == trace) {
       ExpectCrossing(context, c.a, c.b, c.kind);
       TraceFrom(context, c.a, c.b, c.kind);
     } else {
       FollowContour(context, c.a, c.b, c.d);
     }
-    EXPECT_EQ(PaintedPoints(context), c.expected);
+    EXPECT_EQ(section.Painted(), c.expected);
   }
 }
 

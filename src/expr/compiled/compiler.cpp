@@ -13,9 +13,8 @@ namespace sections::compiled {
 
 namespace {
 
-// The longest text, and rewritten piece, that is compiled: expression texts hold at most 255
-// characters. Longer ones go to the text evaluator.
-constexpr std::size_t kMaxCompiledLength = 255;
+// The longest text, and rewritten piece, that is compiled; longer ones go to the text evaluator.
+constexpr std::size_t kMaxCompiledLength = kLongestEvaluatedText;
 
 // Thrown while compiling a text that lies outside the accepted syntax (an empty piece,
 // unbalanced parentheses, blanks, typed marks, ...). Such a text is left to the text evaluator,

@@ -198,9 +198,8 @@ Frame Plane::RowFrame(std::size_t row) const {
 
 std::int8_t Plane::SignOf(const Frame& frame) const {
   try {
-    const Extended v = Run<false>(program_, program_.root, frame);
-    if (IsUndefined(v)) return 0;
-    return v > 0 ? 1 : -1;
+    return static_cast<std::int8_t>(
+        SignClass(ResultOf(Run<false>(program_, program_.root, frame))));
   } catch (const ArithmeticError&) {
     return PlaneEvaluator::kFaultSign;
   }
@@ -213,7 +212,7 @@ void Plane::SignRow(std::size_t row, std::int8_t* signs) const {
       EvalResult r;
       try {
         Evaluate(r, i, row);
-        signs[i] = r.Undefined ? 0 : r.Value > 0 ? 1 : -1;
+        signs[i] = static_cast<std::int8_t>(SignClass(r));
       } catch (const ArithmeticError&) {
         signs[i] = PlaneEvaluator::kFaultSign;
       }

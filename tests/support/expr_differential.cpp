@@ -1,6 +1,7 @@
 #include "expr_differential.h"
 
 #include <cstring>
+#include <functional>
 #include <ostream>
 
 #include "expr/compiled.h"
@@ -19,6 +20,11 @@ const char* const kFunctionNames[] = {"exp", "ln",  "lg",    "sin",    "cos",   
                                       "foo", "Sin", "arctg", "arcctg", "arcsin", "arccos"};
 
 }  // namespace
+
+std::string PathName(const PathOutcome& path, const PointOutcomes& point) {
+  return std::string(path.Path) + " on the plane of column " +
+         "xyz"[static_cast<int>(point.Column)] + ", row " + "xyz"[static_cast<int>(point.Row)];
+}
 
 bool operator==(const Outcome& a, const Outcome& b) {
   if (a.state != b.state) return false;
@@ -141,52 +147,60 @@ std::string TextGenerator::Number() {
   return kNumbers[Below(sizeof kNumbers / sizeof *kNumbers)];
 }
 
+void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, double fixed,
+                   const std::vector<double>& columns, const std::vector<double>& rows,
+                   const std::function<void(const PointOutcomes&)>& visit) {
+  const std::string& text = compiled.Text();
+  PlaneEvaluator plane(compiled, column, row);
+  plane.Prepare(fixed, columns, rows);
+  std::vector<std::int8_t> signs(columns.size());
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    plane.SignRow(j, signs.data());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      PointOutcomes point{column, row, PointOf(column, row, fixed, columns[i], rows[j]), {}, {}};
+      const auto& xyz = point.Xyz;
+      point.Reference =
+          OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, xyz[0], xyz[1], xyz[2]); });
+      point.Paths = {{
+          {"compiled form", point.Reference,
+           OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); })},
+          {"plane evaluator", point.Reference,
+           OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); })},
+          {"row signs", SignClassOf(point.Reference), OutcomeOfSign(signs[i], point.Reference)},
+      }};
+      visit(point);
+    }
+  }
+}
+
 DifferentialReport RunDifferential(std::uint32_t seed, long texts) {
   TextGenerator generator(seed);
   DifferentialReport report;
-  // The variables a plane's column and row stand for, in the frames' order X, Y, Z.
-  const Variable columns[] = {Variable::Y, Variable::X, Variable::Y};
-  const Variable rows[] = {Variable::Z, Variable::Z, Variable::X};
-  const char* const planes[] = {"plane X", "plane Y", "plane Z"};
+  const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
   for (long t = 0; t < texts; ++t) {
-    const std::string text = generator.Text();
-    const CompiledExpr compiled(text);
+    const CompiledExpr compiled(generator.Text());
     ++report.Texts;
     report.NotCompiled += !compiled.IsCompiled();
-    const int axis = static_cast<int>(t % 3);
-    PlaneEvaluator plane(compiled, columns[axis], rows[axis]);
+    // Every ordered pair of variables in turn: the oblique frames' planes and the flat ones'.
+    const Variable column = kVariables[t % 3];
+    const Variable row = kVariables[(t % 3 + 1 + t / 3 % 2) % 3];
     const double fixed = generator.Coordinate();
-    std::vector<double> columnValues, rowValues;
-    for (int i = 0; i < kDifferentialColumns; ++i) columnValues.push_back(generator.Coordinate());
-    for (int j = 0; j < 3; ++j) rowValues.push_back(generator.Coordinate());
-    plane.Prepare(fixed, columnValues, rowValues);
-    for (std::size_t j = 0; j < rowValues.size(); ++j) {
-      std::int8_t signs[kDifferentialColumns];
-      plane.SignRow(j, signs);
-      for (std::size_t i = 0; i < columnValues.size(); ++i) {
-        const std::array<double, 3> xyz =
-            PointOf(columns[axis], rows[axis], fixed, columnValues[i], rowValues[j]);
-        const Outcome expected =
-            OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, xyz[0], xyz[1], xyz[2]); });
-        report.Undefined += expected.state == Outcome::State::Undefined;
-        report.Faults += expected.state == Outcome::State::Fault;
-        const Outcome fromCompiled =
-            OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
-        const Outcome fromPlane = OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); });
-        const Outcome fromSigns = OutcomeOfSign(signs[i], expected);
-        const Outcome expectedSign = SignClassOf(expected);
-        const std::pair<const char*, const Outcome*> forms[] = {
-            {"compiled", &fromCompiled}, {planes[axis], &fromPlane}, {"signs", &fromSigns}};
-        for (const auto& [form, actual] : forms) {
-          ++report.Comparisons;
-          const Outcome& wanted = actual == &fromSigns ? expectedSign : expected;
-          if (*actual == wanted) continue;
-          ++report.Mismatches;
-          if (report.First.size() < kMismatchesKept)
-            report.First.push_back({text, xyz[0], xyz[1], xyz[2], form, wanted, *actual});
-        }
-      }
-    }
+    std::vector<double> columnValues(kDifferentialColumns), rowValues(3);
+    for (double& value : columnValues) value = generator.Coordinate();
+    for (double& value : rowValues) value = generator.Coordinate();
+    ForEveryPoint(
+        compiled, column, row, fixed, columnValues, rowValues, [&](const PointOutcomes& point) {
+          report.Undefined += point.Reference.state == Outcome::State::Undefined;
+          report.Faults += point.Reference.state == Outcome::State::Fault;
+          for (const PathOutcome& path : point.Paths) {
+            ++report.Comparisons;
+            if (path.Actual == path.Expected) continue;
+            ++report.Mismatches;
+            if (report.First.size() < kMismatchesKept)
+              report.First.push_back({compiled.Text(), point.Xyz[0], point.Xyz[1], point.Xyz[2],
+                                      PathName(path, point), path.Expected, path.Actual});
+          }
+        });
   }
   return report;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <random>
 #include <string>
@@ -59,6 +60,35 @@ inline std::array<double, 3> PointOf(Variable column, Variable row, double fixed
   return xyz;
 }
 
+// One path's outcome at a grid point: what the text evaluator gave (its sign class for a path
+// that gives only the class) and what the path gave.
+struct PathOutcome {
+  const char* Path;  // "compiled form", "plane evaluator" or "row signs"
+  Outcome Expected;
+  Outcome Actual;
+};
+
+// Everything every path gave at one grid point of a plane.
+struct PointOutcomes {
+  Variable Column;
+  Variable Row;
+  std::array<double, 3> Xyz;
+  Outcome Reference;  // the text evaluator's
+  std::array<PathOutcome, 3> Paths;
+};
+
+// "row signs on the plane of column y, row z".
+std::string PathName(const PathOutcome& path, const PointOutcomes& point);
+
+// Evaluates compiled's text at every point of one plane's grid (the coordinate that neither
+// column nor row stands for is fixed) through the text evaluator and through every other way
+// the program evaluates it: the compiled form, the plane-specialised form and the row kernels'
+// sign rows (a grid of 9 or more columns runs their 8-wide block and the columns after it).
+// Calls visit once per point.
+void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, double fixed,
+                   const std::vector<double>& columns, const std::vector<double>& rows,
+                   const std::function<void(const PointOutcomes&)>& visit);
+
 // Random texts of the accepted syntax: leading signs, numbers with and without exponents,
 // x, y, z, all named functions and roots, nested groups and chains of powers.
 class TextGenerator {
@@ -82,7 +112,7 @@ class TextGenerator {
 struct Mismatch {
   std::string text;
   double x = 0, y = 0, z = 0;
-  std::string form;  // "compiled" or "plane X", "plane Y", "plane Z"
+  std::string form;  // the path and the plane
   Outcome expected;
   Outcome actual;
 };
@@ -102,8 +132,8 @@ std::ostream& operator<<(std::ostream& out, const DifferentialReport& report);
 // columns, the eight-column compares and the columns left over.
 inline constexpr int kDifferentialColumns = 9;
 
-// Checks `texts` random texts, each at kDifferentialColumns x 3 points of a random plane and
-// section.
+// Checks `texts` random texts, each at kDifferentialColumns x 3 points of a random section of
+// a plane, the planes in turn over every ordered pair of variables.
 DifferentialReport RunDifferential(std::uint32_t seed, long texts);
 
 }  // namespace sections
