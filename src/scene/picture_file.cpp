@@ -27,10 +27,6 @@ namespace {
 constexpr double kPixelsPerInch = 96;
 constexpr double kPixelsPerPoint = kPixelsPerInch / 72;
 
-QColor ToQColor(TColor color) {
-  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
-}
-
 // The pixel whose top-left corner p is, by its centre.
 QPointF Centre(Point p) {
   return {p.X + 0.5, p.Y + 0.5};
