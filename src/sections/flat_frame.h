@@ -54,12 +54,8 @@ ScanSteps FlatSteps(const Layout& layout, const FlatFrame& frame, int resolution
 void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
                      int offset, TColor color);
 
-// What a section drawn on a flat frame consists of, from its traced pieces (8-connected pixels
-// of its colour): a piece that reaches the grid's edge is an open curve, one that fits in a
-// 3 x 3 square a point, any other a closed curve.
+// What a section consists of, as the explorer describes it.
 using SectionShape = SectionClass;
-
-SectionShape ShapeOfSection(const Canvas& canvas, const FlatFrame& frame, TColor color);
 
 // The plane's name and h: "z = 0.500".
 std::string FlatHeading(Axis axis, double level);

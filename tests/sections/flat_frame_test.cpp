@@ -171,8 +171,6 @@ TEST(FlatFrame, CompiledSamplingDrawsWhatTheTextEvaluatorDraws) {
   }
 }
 
-// The description of a section counts its pieces: open curves by their ends on the edge of the
-// plane, closed curves, points.
 // A unit below one pixel, or a layout not yet computed, leaves a grid of one point or none.
 TEST(FlatFrame, RefusesAnEmptyGrid) {
   const Layout layout = testing::DesignState(5, "x").Layout;
@@ -182,7 +180,9 @@ TEST(FlatFrame, RefusesAnEmptyGrid) {
   EXPECT_THROW(FlatFrameFor(Layout{}, Axis::Y, kUnit, kCentre, kCentre), std::invalid_argument);
 }
 
-TEST(FlatFrame, ShapeOfSectionCountsCurvesAndPoints) {
+// The section's classification comes from the same scan and tracer on the flat frame: two
+// crossing lines are two open curves, a tangent plane's touching point a point.
+TEST(FlatFrame, SectionsAreClassifiedAsOnTheObliqueFrames) {
   struct Case {
     const char* name;
     const char* expr;
@@ -195,14 +195,12 @@ TEST(FlatFrame, ShapeOfSectionCountsCurvesAndPoints) {
       {"hyperbola", "2*z-x^2+y^2", Axis::Z, 26, {0, 2, 0}},
       {"parabola", "2*z-x^2+y^2", Axis::X, 13, {0, 1, 0}},
       {"circle", "x^2+y^2+z^2-4", Axis::Z, 26, {1, 0, 0}},
-      // A point of F <= 0 alone, at grid point (304, 320), which the coarse scan visits.
-      {"point", "(x-4/52)^2+(y+20/52)^2+z^2-0.0001", Axis::Z, 0, {0, 0, 1}},
+      {"tangent plane", "x^2+y^2+z^2-4", Axis::Z, 52, {0, 0, 1}},
       {"no section", "x^2+y^2+z^2-4", Axis::Z, 78, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FlatPicture picture = DrawFlat(c.expr, c.axis, c.offset);
-    EXPECT_EQ(ShapeOfSection(picture.canvas, picture.frame, SweepColor(c.axis)), c.shape);
+    EXPECT_EQ(DrawFlat(c.expr, c.axis, c.offset).state.LastSection.Class, c.shape);
   }
 }
 
