@@ -154,6 +154,35 @@ void BM_PlaneSignRows(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaneSignRows)->Unit(benchmark::kMicrosecond);
 
+// The signs of one section's grid for other surfaces, on the planes x = 1 (y per column, z per
+// row), y = 1 (x, z) and z = 1 (x, y), over the same 521 x 313 coordinates.
+void BM_SurfaceSignRows(benchmark::State& state, const char* text, Variable fixed) {
+  const Grid& grid = TheGrid();
+  const CompiledExpr compiled(text);
+  const Variable column = fixed == Variable::X ? Variable::Y : Variable::X;
+  const Variable row = fixed == Variable::Z ? Variable::Y : Variable::Z;
+  PlaneEvaluator plane(compiled, column, row);
+  std::vector<std::int8_t> signs(grid.ys.size());
+  for (auto _ : state) {
+    plane.Prepare(1.0, grid.ys, grid.zs);
+    for (std::size_t j = 0; j < grid.zs.size(); ++j) plane.SignRow(j, signs.data());
+    benchmark::DoNotOptimize(signs.data());
+  }
+  state.counters["ns_per_sample"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * grid.Points()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+#define SURFACE_SIGN_ROWS(name, text)                                \
+  BENCHMARK_CAPTURE(BM_SurfaceSignRows, name##_x, text, Variable::X) \
+      ->Unit(benchmark::kMillisecond);                               \
+  BENCHMARK_CAPTURE(BM_SurfaceSignRows, name##_y, text, Variable::Y) \
+      ->Unit(benchmark::kMillisecond);                               \
+  BENCHMARK_CAPTURE(BM_SurfaceSignRows, name##_z, text, Variable::Z)->Unit(benchmark::kMillisecond)
+SURFACE_SIGN_ROWS(trig_log, "sin(x*y)+cos(z)-ln(x^2+1)");
+SURFACE_SIGN_ROWS(bell, "exp(-x^2-y^2)-z/3");
+SURFACE_SIGN_ROWS(root, "r2(abs(x*y))-z");
+SURFACE_SIGN_ROWS(waves, "z-2*sin(x)*cos(y)");
+
 #ifdef SECTIONS_HAVE_MUPARSER
 void BM_Muparser(benchmark::State& state) {
   double x = 0, y = 0, z = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "expr/compiled.h"
@@ -62,6 +64,48 @@ TEST(PlaneEvaluator, RowSignsFollowTheDoubleRoundingOfEveryStep) {
             OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, rows[j], columns[i], 1); });
         EXPECT_EQ(OutcomeOfSign(signs[i], expected), SignClassOf(expected))
             << text << " at x = " << rows[j] << ", y = " << columns[i];
+      }
+    }
+  }
+}
+
+// Where a term depends on both the column and the row, a row's signs are first decided in
+// Doubles within a bound of the exact value. On the plane z = h (x per column, y per row),
+// "f-z" with h the text evaluator's own value of f at one point, or one step of a Double either
+// side of it, puts that point at or next to zero, where a sign from Doubles alone would be a
+// guess: every point of the row must still come out as the text evaluator's.
+TEST(PlaneEvaluator, RowSignsNextToZeroAreTheTextEvaluators) {
+  const char* const surfaces[] = {
+      "x*y",     "sin(x*y)",      "exp(x*y)", "ln(x*x+y*y)",  "r2(x*x+y*y)",
+      "x^2*y^3", "cos(x)*sin(y)", "x/y",      "lg(abs(x*y))", "pig(x*y)+dog(x/y)",
+      "r3(x*y)", "-sin(x*y)",     "2^(x*y)",  "(x*y)^0.5",    "x*y^-2+1/3"};
+  const std::vector<double> columns = {-2.75, -1, -0.3, 0.1, 0.7, 1.3, 2.2, 3.5, 7.25, 10};
+  const std::vector<double> rows = {-3.1, -0.45, 0.2, 1.7, 5.5};
+  std::vector<std::int8_t> signs(columns.size());
+  for (const char* surface : surfaces) {
+    const CompiledExpr f(surface);
+    const CompiledExpr compiled(std::string(surface) + "-z");
+    PlaneEvaluator plane(compiled, Variable::X, Variable::Y);
+    for (std::size_t at = 0; at < columns.size(); at += 3) {
+      for (std::size_t j0 = 0; j0 < rows.size(); ++j0) {
+        EvalResult r;
+        f.Evaluate(r, columns[at], rows[j0], 0);
+        if (r.Undefined) continue;
+        const double value = static_cast<double>(r.Value);
+        for (const double h :
+             {value, std::nextafter(value, 1e300), std::nextafter(value, -1e300)}) {
+          plane.Prepare(h, columns, rows);
+          for (std::size_t j = 0; j < rows.size(); ++j) {
+            plane.SignRow(j, signs.data());
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+              const Outcome expected = OutcomeOf(
+                  [&](EvalResult& e) { EvaluateExpr(compiled.Text(), e, columns[i], rows[j], h); });
+              ASSERT_EQ(OutcomeOfSign(signs[i], expected), SignClassOf(expected))
+                  << compiled.Text() << " at x = " << columns[i] << ", y = " << rows[j]
+                  << ", z = " << h;
+            }
+          }
+        }
       }
     }
   }

@@ -61,6 +61,7 @@ Plane::Plane(const std::string& text, const Program* source, Variable column, Va
   masks_ = DependencyMasks(program_, column, row);
   program_.root = Specialise(source_->root, kBothBits);
   FindTail();
+  if (!tailed_) filter_.Build(program_);
 }
 
 void Plane::FindTail() {
@@ -184,7 +185,12 @@ void Plane::Prepare(double fixed, std::span<const double> columns, std::span<con
     frame.xyz[static_cast<int>(row_)] = rows[j];
     FillAll(rowFills_, frame, rowHeld_.data() + j * rowFills_.size());
   }
-  if (tailed_) RoundTails();
+  if (tailed_) {
+    RoundTails();
+  } else {
+    filter_.Prepare(program_, sectionHeld_.data(), columnHeld_.data(), columnFills_.size(),
+                    columns.size());
+  }
 }
 
 // The caches of the section and of one row; the column is set per sample.
@@ -224,7 +230,10 @@ void Plane::SignRow(std::size_t row, std::int8_t* signs) const {
     return;
   }
   Frame frame = RowFrame(row);
+  // The filter decides where its bound allows; the interpreter takes the rest.
+  const bool filtered = filter_.Row(program_, frame.section, frame.row, signs);
   for (std::size_t i = 0; i < columns; ++i) {
+    if (filtered && signs[i] != kPending) continue;
     frame.column = columnHeld_.data() + i * columnFills_.size();
     signs[i] = SignOf(frame);
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "expr/compiled.h"
+#include "expr/compiled/filter.h"
 #include "expr/compiled/program.h"
 
 namespace sections::compiled {
@@ -18,9 +19,6 @@ namespace sections::compiled {
 inline constexpr std::uint8_t kColumnBit = 1;
 inline constexpr std::uint8_t kRowBit = 2;
 inline constexpr std::uint8_t kBothBits = kColumnBit | kRowBit;
-
-// A sign not yet decided in a row's loop (distinct from every sign and from kFaultSign).
-inline constexpr std::int8_t kPending = 3;
 
 // Sums of Doubles below this magnitude cannot overflow.
 inline constexpr double kFarFromOverflow = 0x1p1020;
@@ -103,6 +101,8 @@ class Plane {
   TailTerm start_;
   std::vector<TailTerm> tail_;
   PowerMemo powers_;
+  // Decides most signs of a row that the tail does not take.
+  SignFilter filter_;
   double fixedValue_ = 0;
   std::vector<double> columnValues_;
   std::vector<double> rowValues_;
