@@ -18,9 +18,6 @@
 namespace sections {
 namespace {
 
-constexpr int kViewSide = 600;
-constexpr int kViewMargin = 40;
-
 enum class Part { Both, View, Overlay };
 
 void BM_SliderMove(benchmark::State& run, Axis axis, Part part) {
@@ -30,10 +27,10 @@ void BM_SliderMove(benchmark::State& run, Axis axis, Part part) {
   state.Resolution = static_cast<int>(run.range(0));
   state.SurfaceExpr = kSampleSurfaceExpr;
   ComputeSharedLayout(state);
-  const int unit = FlatUnitFor(state.Layout, axis, kViewSide, kViewMargin);
-  const FlatFrame frame = FlatFrameFor(state.Layout, axis, unit, kViewSide / 2, kViewSide / 2);
+  const FlatFrame frame = FlatViewFrame(state.Layout, axis);
   const std::vector<int> offsets = SweepOffsets(state.Layout, axis, state.Frequency);
-  Canvas view(kViewSide, kViewSide);
+  // Recording, as the explorer's view does for the vector pictures it can be saved as.
+  Canvas view(kFlatViewSide, kFlatViewSide, Canvas::Recording::On);
   std::size_t k = 0;
   for (auto _ : run) {
     const int offset = offsets[k++ % offsets.size()];

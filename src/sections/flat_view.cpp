@@ -88,6 +88,13 @@ void DrawFlatPlane(Canvas& canvas, const FlatFrame& frame, Axis axis, bool numbe
   canvas.TextOut(ox - canvas.TextExtent(up).X / 2, frame.Top - canvas.TextExtent(up).Y - 3, up);
 }
 
+FlatFrame FlatViewFrame(const Layout& layout, Axis axis) {
+  // The margin around the plane's rectangle that holds the numbers and the axis letters.
+  constexpr int kMargin = 40;
+  const int unit = FlatUnitFor(layout, axis, kFlatViewSide, kMargin);
+  return FlatFrameFor(layout, axis, unit, kFlatViewSide / 2, kFlatViewSide / 2);
+}
+
 void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
                   int offset) {
   canvas.Clear();

@@ -22,6 +22,13 @@ std::vector<int> SweepOffsets(const Layout& layout, Axis axis, int frequency);
 // Leaves pen black, width 1, solid; brush grey.
 void DrawFlatPlane(Canvas& canvas, const FlatFrame& frame, Axis axis, bool numbers);
 
+// The side of the explorer's square view of one section, in pixels.
+inline constexpr int kFlatViewSide = 600;
+
+// The frame of that view: the plane of axis as large as it fits with room around it for the
+// numbers and the axis letters, centred.
+FlatFrame FlatViewFrame(const Layout& layout, Axis axis);
+
 // The explorer's view of one section: the canvas cleared, the plane with numbers, and the section
 // of axis at offset drawn on frame in the family's colour. The layout of state is kept.
 void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,

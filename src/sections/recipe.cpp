@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "sections/flat_frame.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -96,8 +97,24 @@ std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& out
   return line + steps.str() + " -o " + ShellWord(output);
 }
 
+std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& output) {
+  std::string line = "sections-cli atlas --scale " + std::to_string(recipe.Scale) +
+                     " --frequency " + std::to_string(recipe.Frequency) + " --resolution " +
+                     std::to_string(recipe.Resolution) + " --axis " + AxisWord(recipe.Axis) +
+                     " --expr " + ShellWord(recipe.Expr);
+  if (recipe.Section) line += " --section " + std::to_string(*recipe.Section);
+  return line + " -o " + ShellWord(output);
+}
+
 std::string PictureTitle(const std::string& expr) {
   return expr + " = 0";
+}
+
+std::string PictureTitle(const AtlasRecipe& recipe, int unitPx) {
+  const std::string plane =
+      recipe.Section ? FlatHeading(recipe.Axis, static_cast<double>(*recipe.Section) / unitPx)
+                     : std::string(1, AxisWord(recipe.Axis)) + " = h";
+  return PictureTitle(recipe.Expr) + ", " + plane;
 }
 
 }  // namespace sections

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -53,7 +54,25 @@ RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequen
 // only when it is not the section window's design size.
 std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& output);
 
+// Everything sections-cli atlas needs to draw a picture again: the atlas of the family of Axis,
+// or with Section the explorer's view of the one section at that offset in pixels.
+struct AtlasRecipe {
+  std::string Expr;
+  int Scale = 0;
+  int Frequency = 1;
+  int Resolution = 1;
+  sections::Axis Axis = sections::Axis::Z;
+  std::optional<int> Section;
+};
+
+// The command line that draws the recipe into the file output ("sections-cli atlas --scale 5
+// ... -o output"), quoted as RenderCommandLine quotes.
+std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& output);
+
 // The title of a picture of the surface expr = 0.
 std::string PictureTitle(const std::string& expr);
+// The title of the atlas recipe's picture on a layout of unitPx pixels per unit: the surface
+// and the plane, "2*z-x^2+y^2 = 0, z = 0.500", or the family, "2*z-x^2+y^2 = 0, z = h".
+std::string PictureTitle(const AtlasRecipe& recipe, int unitPx);
 
 }  // namespace sections

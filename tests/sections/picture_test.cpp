@@ -255,5 +255,19 @@ TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
             "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y -o a.svg");
 }
 
+// The atlas of a family, or one section alone with its h in the title.
+TEST(PictureRecipe, AtlasCommandLineAndTitle) {
+  AtlasRecipe recipe{"x^2+y^2+z^2-4", 5, 2, 20, Axis::Y, std::nullopt};
+  EXPECT_EQ(AtlasCommandLine(recipe, "a b.svg"),
+            "sections-cli atlas --scale 5 --frequency 2 --resolution 20 --axis y --expr "
+            "'x^2+y^2+z^2-4' -o 'a b.svg'");
+  EXPECT_EQ(PictureTitle(recipe, 26), "x^2+y^2+z^2-4 = 0, y = h");
+  recipe.Section = -13;
+  EXPECT_EQ(AtlasCommandLine(recipe, "a.png"),
+            "sections-cli atlas --scale 5 --frequency 2 --resolution 20 --axis y --expr "
+            "'x^2+y^2+z^2-4' --section -13 -o a.png");
+  EXPECT_EQ(PictureTitle(recipe, 26), "x^2+y^2+z^2-4 = 0, y = -0.500");
+}
+
 }  // namespace
 }  // namespace sections

@@ -1,0 +1,110 @@
+#include "cli/drawing_command.h"
+
+#include <iostream>
+
+#include "cli/equation_argument.h"
+#include "expr/evaluator.h"
+#include "scene/canvas.h"
+#include "scene/picture_file.h"
+#include "sections/sweep.h"
+
+namespace sections::cli {
+
+void RefuseUsage(const std::string& why, const char* usage) {
+  std::cerr << "sections-cli: " << why << "\n" << usage;
+}
+
+bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage,
+                         DrawingCommand& command, const OwnOption& own,
+                         std::initializer_list<std::pair<std::string_view, bool*>> flags) {
+  const auto refuse = [usage](const std::string& why) {
+    RefuseUsage(why, usage);
+    return false;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    bool* flag = nullptr;
+    for (const auto& [name, value] : flags) {
+      if (option == name) flag = value;
+    }
+    if (flag != nullptr) {
+      *flag = true;
+      continue;
+    }
+    if (i + 1 >= args.size()) return refuse("'" + option + "' needs a value");
+    const std::string& value = args[++i];
+    std::string why;
+    if (option == "--expr" || option == "--surface") {
+      const std::optional<std::string> evaluable = EvaluableEquation(option, value, usage);
+      if (!evaluable) return false;
+      command.Expr = *evaluable;
+    } else if (option == "-o") {
+      command.Output = value;
+    } else if (!ParseDrawingOption(option, value, command.Drawing, why) &&
+               !own(option, value, why)) {
+      return refuse("unknown option '" + option + "'");
+    }
+    if (!why.empty()) return refuse(why);
+  }
+  if (command.Drawing.Scale == 0) return refuse("--scale N is required");
+  if (command.Output.empty()) return refuse("-o FILE is required");
+  return true;
+}
+
+std::optional<Layout> DrawingLayout(const DrawingParameters& drawing, const ClientSize& size) {
+  if (!CheckDrawable(drawing.Scale, size)) return std::nullopt;
+  const Layout layout = ComputeLayout(drawing.Scale, size.Width, size.Height);
+  if (drawing.Frequency < 1 || drawing.Frequency > layout.UnitPx) {
+    std::cerr << "sections-cli: the frequency must be from 1 to " << layout.UnitPx
+              << " for N = " << drawing.Scale << "\n";
+    return std::nullopt;
+  }
+  return layout;
+}
+
+bool CheckSectionOffset(const Layout& layout, int n, Axis axis, int offset) {
+  const int reach = layout.UnitPx * SweepCount(layout, axis);
+  if (offset >= -reach && offset <= reach) return true;
+  std::cerr << "sections-cli: a " << AxisLetter(axis) << " section's offset must be from " << -reach
+            << " to " << reach << " pixels for N = " << n << "\n";
+  return false;
+}
+
+SectionState DrawingState(const DrawingCommand& command, const ClientSize& size,
+                          const Layout& layout) {
+  SectionState state;
+  state.ClientWidth = size.Width;
+  state.ClientHeight = size.Height;
+  state.ScaleN = command.Drawing.Scale;
+  state.Resolution = command.Drawing.Resolution;
+  state.Frequency = command.Drawing.Frequency;
+  state.SurfaceExpr = command.Expr;
+  state.Layout = layout;
+  return state;
+}
+
+int DrawUntilFault(const std::function<void()>& draw) {
+  try {
+    draw();
+  } catch (const ArithmeticError& error) {
+    std::cerr << "sections-cli: arithmetic fault while drawing: " << error.what() << "\n";
+    return 3;
+  }
+  return 0;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
+                 int status) {
+  if (const std::string why = SavePicture(command.Output, canvas, info); !why.empty()) {
+    std::cerr << "sections-cli: cannot write '" << command.Output << "': " << why << "\n";
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace sections::cli

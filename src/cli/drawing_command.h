@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/scale_arguments.h"
+#include "common/axis.h"
+#include "scene/layout.h"
+#include "sections/section_state.h"
+#include "sections/sweep.h"
+
+namespace sections {
+class Canvas;
+struct PictureInfo;
+}  // namespace sections
+
+namespace sections::cli {
+
+// What every drawing command (render, atlas) takes: --scale, --frequency, --resolution,
+// --expr or --surface, and -o.
+struct DrawingCommand {
+  DrawingParameters Drawing;
+  std::string Expr = kSampleSurfaceExpr;
+  std::string Output;
+};
+
+// Writes "sections-cli: why" and the command's usage to stderr.
+void RefuseUsage(const std::string& why, const char* usage);
+
+// A command's own option with its value: false when it is none of the command's; otherwise
+// taken, or refused with why set.
+using OwnOption =
+    std::function<bool(const std::string& option, const std::string& value, std::string& why)>;
+
+// Reads args into command: an option named in flags takes no value and sets its flag; the
+// common options are read here, every other option with its value by own. Requires --scale and
+// -o. Returns false after RefuseUsage (or the equation's refusal) when the arguments are refused.
+bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage,
+                         DrawingCommand& command, const OwnOption& own,
+                         std::initializer_list<std::pair<std::string_view, bool*>> flags = {});
+
+// The layout of the command's scale at size, once the scale can be drawn there and the
+// frequency is from 1 to the unit length; or nothing after writing why to stderr.
+std::optional<Layout> DrawingLayout(const DrawingParameters& drawing, const ClientSize& size);
+
+// Whether a section of axis at offset pixels lies within the box of the layout at scale n; if
+// not, writes why to stderr.
+bool CheckSectionOffset(const Layout& layout, int n, Axis axis, int offset);
+
+// The state a drawing of the command starts from, at size on layout.
+SectionState DrawingState(const DrawingCommand& command, const ClientSize& size,
+                          const Layout& layout);
+
+// Runs draw. An arithmetic fault ends the drawing where it occurs, is written to stderr and
+// gives status 3; otherwise 0.
+int DrawUntilFault(const std::function<void()>& draw);
+
+// The last component of a path.
+std::string FileNameOf(const std::string& path);
+
+// Writes the picture into the command's output in the format of its extension (SavePicture).
+// Returns status, or 1 after writing why to stderr when the file cannot be written.
+int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
+                 int status);
+
+}  // namespace sections::cli
