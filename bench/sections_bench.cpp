@@ -3,9 +3,6 @@
 // the box on a fresh canvas at the design size.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
@@ -14,23 +11,7 @@
 #include "sections/section_state.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
-
-// Every heap allocation of the program is counted, to show what a section allocates.
-namespace {
-std::size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "support.h"
 
 namespace sections {
 namespace {
@@ -56,21 +37,8 @@ void ReportCounters(benchmark::State& run, const SectionState& state, std::size_
 void BM_SignAtFullDensityX(benchmark::State& run) {
   SectionState state = BenchState(5, 20, 1);
   Canvas canvas(state.ClientWidth, state.ClientHeight);
-  const Layout& layout = state.Layout;
-  for (auto _ : run) {
-    SectionContext context = MakeSectionContext(state, canvas, Axis::X, layout.UnitPx, clRed);
-    SetPlaneBounds(context);
-    SectionSampler sampler(state.SurfaceExpr, GridOf(context), state.SampleResult);
-    context.Sampler = &sampler;
-    int positive = 0;
-    for (int b = layout.PlaneTop; b <= layout.PlaneBottom; ++b) {
-      for (int a = layout.PlaneLeft; a <= layout.PlaneRight; ++a)
-        positive += SignAt(context, a, b) > 0;
-    }
-    benchmark::DoNotOptimize(positive);
-  }
-  const long long points = static_cast<long long>(layout.PlaneRight - layout.PlaneLeft + 1) *
-                           (layout.PlaneBottom - layout.PlaneTop + 1);
+  long long points = 0;
+  for (auto _ : run) points = SignEveryPoint(state, canvas, Axis::X, state.Layout.UnitPx);
   run.SetItemsProcessed(run.iterations() * points);
 }
 BENCHMARK(BM_SignAtFullDensityX)->Unit(benchmark::kMicrosecond);
@@ -88,9 +56,9 @@ void BM_DrawSectionX0(benchmark::State& run) {
     DrawBox(canvas, state.Layout);
     HeadlessView view;
     run.ResumeTiming();
-    const std::size_t before = allocations;
+    const std::size_t before = AllocationCount();
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
-    allocated = allocations - before;
+    allocated = AllocationCount() - before;
     last = state;
   }
   ReportCounters(run, last, allocated);
@@ -119,9 +87,9 @@ void BM_Sweep(benchmark::State& run, Axis axis) {
     HeadlessView view;
     SetCommandFlag(state, SweepCommand(axis));
     run.ResumeTiming();
-    const std::size_t before = allocations;
+    const std::size_t before = AllocationCount();
     RunSweep(state, canvas, view, axis);
-    allocated = allocations - before;
+    allocated = AllocationCount() - before;
     last = state;
   }
   ReportCounters(run, last, allocated);

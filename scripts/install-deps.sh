@@ -21,12 +21,14 @@ packages=(
 )
 # Wanted but not needed: the build works without them.
 optional=(
-  libmuparser-dev  # benchmark-only peer for scale
-  libx11-dev       # the on-screen probe's X client
-  libxtst-dev      # the on-screen probe's synthetic clicks and keys
-  clang-14         # the fuzz target's compiler (scripts/fuzz.sh)
-  libfuzzer-14-dev # and its libFuzzer
-  poppler-utils    # pdftoppm, with which a test looks at the PDF pictures
+  libmuparser-dev   # benchmark-only peer for scale
+  libx11-dev        # the on-screen probe's X client
+  libxtst-dev       # the on-screen probe's synthetic clicks and keys
+  clang-14          # the fuzz target's compiler (scripts/fuzz.sh)
+  libfuzzer-14-dev  # and its libFuzzer
+  poppler-utils     # pdftoppm, with which a test looks at the PDF pictures
+  python3-numpy     # bench/contour_peer.py, the contour peer for scale
+  python3-contourpy # and its contour lines
 )
 
 missing=()

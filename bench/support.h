@@ -1,0 +1,21 @@
+#pragma once
+
+// What the benchmarks of sections share. A program that links support.cpp counts every heap
+// allocation it makes, to show what a section or a sweep allocates.
+
+#include <cstddef>
+
+#include "common/axis.h"
+#include "scene/canvas.h"
+#include "sections/section_state.h"
+
+namespace sections {
+
+// The allocations made since the program started.
+std::size_t AllocationCount();
+
+// SignAt at every grid point of the plane of axis at offset pixels, row by row, each point once,
+// in a fresh section; returns how many points that is. state's layout must be computed.
+long long SignEveryPoint(SectionState& state, Canvas& canvas, Axis axis, int offset);
+
+}  // namespace sections
