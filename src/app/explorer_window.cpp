@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -15,6 +16,7 @@
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "sections/flat_view.h"
+#include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
@@ -22,9 +24,6 @@
 namespace sections {
 
 namespace {
-
-// The margin around the plane's rectangle that holds the numbers and the axis letters.
-constexpr int kViewMargin = 40;
 
 std::size_t AxisIndex(Axis axis) {
   return static_cast<std::size_t>(AxisLetter(axis) - 'X');
@@ -49,8 +48,9 @@ TForm8::TForm8()
       TrackBar1(new TTrackBar(this, 192, 648, 320, 25)),
       BitBtn4(new TBitBtn(this, 520, 648, 72, 25, 13)),
       Label2(new TLabel(this, 12, 684, 19, clWhite)),
-      Canvas(kViewSide, kViewSide),
-      texts_(&kEnglishTexts) {
+      Canvas(kViewSide, kViewSide, sections::Canvas::Recording::On),
+      texts_(&kEnglishTexts),
+      save_(this, QStringLiteral("section.png"), [this] { SavePictureClick(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   BitBtn2->OnClick = [this] { BitBtn2Click(); };
@@ -137,8 +137,7 @@ void TForm8::Redraw() {
 }
 
 void TForm8::DrawSingle() {
-  const int unit = FlatUnitFor(State.Layout, axis_, kViewSide, kViewMargin);
-  frame_ = FlatFrameFor(State.Layout, axis_, unit, kViewSide / 2, kViewSide / 2);
+  frame_ = FlatViewFrame(State.Layout, axis_);
   DrawFlatView(State, Canvas, frame_, axis_, Offset());
   Label2->SetCaption(ShapeDescription(*texts_, State.LastSection.Class));
 }
@@ -179,8 +178,7 @@ void TForm8::ComputeNextMark() {
   }
   SectionState state = State;
   sections::Canvas scratch(kViewSide, kViewSide);
-  const int unit = FlatUnitFor(State.Layout, axis_, kViewSide, kViewMargin);
-  const FlatFrame frame = FlatFrameFor(State.Layout, axis_, unit, kViewSide / 2, kViewSide / 2);
+  const FlatFrame frame = FlatViewFrame(State.Layout, axis_);
   const TColor color = SweepColor(axis_);
   try {
     DrawFlatSection(state, scratch, frame, axis_, offsets_[k], color);
@@ -194,6 +192,30 @@ void TForm8::ComputeNextMark() {
     marks_[AxisIndex(axis_)] = DescriptionChanges(markShapes_);
     TrackBar1->SetMarks(*marks_[AxisIndex(axis_)]);
   }
+}
+
+void TForm8::SavePictureClick() {
+  const QString path = save_.Ask(*texts_);
+  if (!path.isEmpty()) SavePictureTo(path);
+}
+
+void TForm8::SavePictureTo(const QString& path) {
+  WritePictureFile(
+      *texts_, path, Canvas, PictureTitle(Recipe(), State.Layout.UnitPx),
+      [this](const std::string& fileName) { return AtlasCommandLine(Recipe(), fileName); });
+}
+
+AtlasRecipe TForm8::Recipe() const {
+  AtlasRecipe recipe{State.SurfaceExpr, State.ScaleN, State.Frequency,
+                     State.Resolution,  axis_,        std::nullopt};
+  if (!atlas_) recipe.Section = Offset();
+  return recipe;
+}
+
+void TForm8::contextMenuEvent(QContextMenuEvent* event) {
+  // The menu belongs to the picture, not to the controls under it.
+  if (!QRect(0, kViewTop, kViewSide, kViewSide).contains(event->pos())) return;
+  save_.ShowMenu(*texts_, event->globalPos());
 }
 
 void TForm8::paintEvent(QPaintEvent* event) {

@@ -2,15 +2,19 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QString>
 #include <QTimer>
 
 #include "app/controls.h"
+#include "app/picture_dialog.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
 #include "sections/flat_frame.h"
+#include "sections/flat_view.h"
+#include "sections/recipe.h"
 #include "sections/section_state.h"
 
 namespace sections {
@@ -23,7 +27,7 @@ struct LanguageTexts;
 // an atlas of small views.
 class TForm8 : public TForm {
  public:
-  static constexpr int kViewSide = 600;  // the square view
+  static constexpr int kViewSide = kFlatViewSide;  // the square view
   static constexpr int kViewTop = 40;
 
   TForm8();
@@ -36,7 +40,8 @@ class TForm8 : public TForm {
   TBitBtn* const BitBtn4;      // the atlas and back
   TLabel* const Label2;        // what the section consists of
 
-  // The view, shown under the heading by paintEvent.
+  // The view, shown under the heading by paintEvent. It records its drawing, for the vector
+  // pictures it can be saved as.
   sections::Canvas Canvas;
 
   // The explorer's own state: the section window's parameters as a sweep reads them and the
@@ -54,6 +59,16 @@ class TForm8 : public TForm {
   void TrackBar1Change();
   void BitBtn4Click();
 
+  // Ctrl+S and the view's context menu: asks for a file and saves the view there.
+  void SavePictureClick();
+  // Writes the view into path as the section window writes its picture, each file carrying the
+  // sections-cli atlas command line that draws it again: the one section, or the family's atlas
+  // at the command's own size of a view. Throws, with the reason in the page's language, when
+  // the file cannot be written.
+  void SavePictureTo(const QString& path);
+  // What that command line draws.
+  AtlasRecipe Recipe() const;
+
   Axis Family() const { return axis_; }
   // The offsets of the family, in pixels of the section window, in the slider's order.
   const std::vector<int>& Offsets() const { return offsets_; }
@@ -69,6 +84,7 @@ class TForm8 : public TForm {
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void SelectFamily(Axis axis);
@@ -90,6 +106,8 @@ class TForm8 : public TForm {
   QTimer markTimer_;
   std::vector<SectionShape> markShapes_;
   std::array<std::optional<std::vector<int>>, 3> marks_;
+
+  PictureSaveCommand save_;
 };
 
 // The positions at which the description of a family's sections changes from the one before.

@@ -1,12 +1,23 @@
 #include "app/picture_dialog.h"
 
+#include <stdexcept>
+#include <utility>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 
+#include "app/application.h"
 #include "app/texts.h"
+#include "scene/picture_file.h"
 
 namespace sections {
 
@@ -61,6 +72,41 @@ QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QStrin
     if (!QFileInfo::exists(path) || ConfirmReplace(&dialog, texts, path)) return path;
     dialog.selectFile(path);
   }
+}
+
+void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
+                      const std::string& title,
+                      const std::function<std::string(const std::string& fileName)>& command) {
+  const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
+  const PictureInfo info{title, command(name)};
+  if (const std::string why = SavePicture(QFile::encodeName(path).toStdString(), canvas, info);
+      !why.empty()) {
+    throw std::runtime_error(
+        texts.SaveFailed.toString().arg(path, QString::fromStdString(why)).toStdString());
+  }
+}
+
+PictureSaveCommand::PictureSaveCommand(QWidget* window, QString firstName,
+                                       std::function<void()> command)
+    : window_(window), firstName_(std::move(firstName)), command_(std::move(command)) {
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), window);
+  QObject::connect(shortcut, &QShortcut::activated, window,
+                   [this] { Application.Dispatch(command_); });
+}
+
+void PictureSaveCommand::ShowMenu(const LanguageTexts& texts, const QPoint& globalPos) {
+  QMenu menu(window_);
+  QAction* save = menu.addAction(texts.SavePictureCommand.toString());
+  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  save->setShortcutVisibleInContextMenu(true);
+  if (menu.exec(globalPos) == save) Application.Dispatch(command_);
+}
+
+QString PictureSaveCommand::Ask(const LanguageTexts& texts) {
+  const QString suggested = last_.isEmpty() ? QDir::current().filePath(firstName_) : last_;
+  const QString path = AskPictureFile(window_, texts, suggested);
+  if (!path.isEmpty()) last_ = path;
+  return path;
 }
 
 }  // namespace sections

@@ -1,23 +1,15 @@
 #include "app/section_window.h"
 
-#include <stdexcept>
-
 #include <QAbstractButton>
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
-#include <QShortcut>
 
 #include "app/application.h"
 #include "app/convert.h"
@@ -31,9 +23,8 @@
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "app/title_page.h"
-#include "sections/section.h"
-#include "scene/picture_file.h"
 #include "sections/recipe.h"
+#include "sections/section.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -67,7 +58,8 @@ TForm7::TForm7()
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
       BitBtn9(new TBitBtn(this, 712, 176, 81, 25, 13)),
       picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
-                                                  sections::Canvas::Recording::On)) {
+                                                  sections::Canvas::Recording::On)),
+      save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // The equation ends before the command strip.
@@ -89,9 +81,6 @@ TForm7::TForm7()
   frameTimer_.setSingleShot(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintPending(); });
-  auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-  QObject::connect(save, &QShortcut::activated, this,
-                   [this] { Application.Dispatch([this] { SavePictureClick(); }); });
 }
 
 bool TForm7::event(QEvent* event) {
@@ -162,13 +151,7 @@ void TForm7::showEvent(QShowEvent* event) {
 void TForm7::contextMenuEvent(QContextMenuEvent* event) {
   // The menu belongs to the picture, not to the command buttons that stand on it.
   if (qobject_cast<QAbstractButton*>(childAt(event->pos())) != nullptr) return;
-  QMenu menu(this);
-  QAction* save = menu.addAction(TextsOrEnglish().SavePictureCommand.toString());
-  save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-  save->setShortcutVisibleInContextMenu(true);
-  if (menu.exec(event->globalPos()) == save) {
-    Application.Dispatch([this] { SavePictureClick(); });
-  }
+  save_.ShowMenu(TextsOrEnglish(), event->globalPos());
 }
 
 void TForm7::SavePictureClick() {
@@ -176,23 +159,13 @@ void TForm7::SavePictureClick() {
     savePending_ = true;
     return;
   }
-  const QString suggested = lastPicture_.isEmpty()
-                                ? QDir::current().filePath(QStringLiteral("sections.png"))
-                                : lastPicture_;
-  const QString path = AskPictureFile(this, TextsOrEnglish(), suggested);
-  if (path.isEmpty()) return;
-  lastPicture_ = path;
-  SavePictureTo(path);
+  const QString path = save_.Ask(TextsOrEnglish());
+  if (!path.isEmpty()) SavePictureTo(path);
 }
 
 void TForm7::SavePictureTo(const QString& path) {
-  const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
-  const PictureInfo info{PictureTitle(SurfaceExpr()), RenderCommand(name)};
-  if (const std::string why = SavePicture(QFile::encodeName(path).toStdString(), Canvas(), info);
-      !why.empty()) {
-    throw std::runtime_error(
-        TextsOrEnglish().SaveFailed.toString().arg(path, QString::fromStdString(why)).toStdString());
-  }
+  WritePictureFile(TextsOrEnglish(), path, Canvas(), PictureTitle(SurfaceExpr()),
+                   [this](const std::string& fileName) { return RenderCommand(fileName); });
 }
 
 std::string TForm7::RenderCommand(const std::string& fileName) const {
@@ -325,8 +298,7 @@ void TForm7::SetLabel1Caption(const std::string& text) {
 void TForm7::ShowSectionClass(const SectionResult& result) {
   Label2->SetFontColor(clWhite);
   Label2->SetCaption(QString::fromStdString(SectionCaption(result.Axis, result.Level)) +
-                     QStringLiteral("   ") +
-                     ShapeDescription(TextsOrEnglish(), result.Class));
+                     QStringLiteral("   ") + ShapeDescription(TextsOrEnglish(), result.Class));
 }
 
 void TForm7::SetLabel2Caption(const std::string& text) {

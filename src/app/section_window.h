@@ -2,13 +2,14 @@
 
 #include <initializer_list>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/controls.h"
+#include "app/picture_dialog.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
 #include "sections/section_state.h"
@@ -142,8 +143,8 @@ class TForm7 : public TForm, public SectionView {
   QElapsedTimer sinceRepaint_;
   QTimer frameTimer_;
 
+  PictureSaveCommand save_;
   bool savePending_ = false;  // asked for during a sweep
-  QString lastPicture_;       // where the last picture was saved, where the dialog starts
 };
 
 }  // namespace sections

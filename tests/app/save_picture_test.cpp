@@ -1,11 +1,12 @@
-// Saving the section window's picture: the files, the command line they carry, the dialog, the
-// confirmation, the context menu and the error box.
+// Saving the section window's picture and the explorer's view: the files, the command line they
+// carry, the dialog, the confirmation, the context menu and the error box.
 #include <functional>
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
@@ -13,9 +14,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include "app/texts.h"
 #include "app_fixture.h"
+#include "scene/canvas.h"
 #include "section_log.h"
 
 namespace sections {
@@ -46,11 +49,46 @@ void WhenShown(std::function<void(W*)> action) {
   timer->start();
 }
 
-// Ctrl+S in the section window, once it is the active window, where its shortcut works.
-void PressCtrlS() {
-  Form7->activateWindow();  // a closed dialog does not give it back on the offscreen platform
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form7));
-  QTest::keyClick(Form7, Qt::Key_S, Qt::ControlModifier);
+// Ctrl+S in window, once it is the active window, where its shortcut works.
+void PressCtrlS(QWidget* window = Form7) {
+  window->activateWindow();  // a closed dialog does not give it back on the offscreen platform
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+}
+
+// Runs command with sections-cli on the path in an empty folder and returns the contents of the
+// file name it wrote there.
+QByteArray FileOfCommand(const QString& command, const QString& name) {
+  QTemporaryDir shell;
+  EXPECT_TRUE(shell.isValid());
+  QProcess run;
+  run.setWorkingDirectory(shell.path());
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(u"PATH"_s,
+                     QStringLiteral(SECTIONS_CLI_DIR) + u':' + environment.value(u"PATH"_s));
+  run.setProcessEnvironment(environment);
+  run.start(u"sh"_s, {u"-c"_s, command});
+  EXPECT_TRUE(run.waitForFinished(120000));
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  return Contents(shell.filePath(name));
+}
+
+// The polylines an SVG strokes in color.
+int PolylinesIn(const QByteArray& svg, TColor color) {
+  const QString stroke = ToQColor(color).name();
+  int lines = 0;
+  QString groupStroke;
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"g") {
+      groupStroke = xml.attributes().value(QLatin1String("stroke")).toString();
+    } else if (xml.isStartElement() && xml.name() == u"polyline" && groupStroke == stroke) {
+      ++lines;
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return lines;
 }
 
 // The sample's x family, then y cut short by z pressed during it: the file is the canvas
@@ -62,8 +100,7 @@ TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
   log.OnSectionAfter(u"y= -4.000"_s, [] { Click(Form7->BitBtn3); });
   Click(Form7->BitBtn2);
   QTemporaryDir window;
-  QTemporaryDir shell;
-  ASSERT_TRUE(window.isValid() && shell.isValid());
+  ASSERT_TRUE(window.isValid());
   const QString saved = window.filePath(u"sample.png"_s);
   ASSERT_TRUE(Application.Dispatch([&] { Form7->SavePictureTo(saved); }));
 
@@ -74,17 +111,40 @@ TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
   EXPECT_EQ(command.toStdString(),
             "sections-cli render --scale 5 --frequency 1 --resolution 1 --expr '2*z-x^2+y^2' "
             "--sweep x --section y:-130 --section y:-104 --sweep z --section y:-78 -o sample.png");
+  EXPECT_EQ(FileOfCommand(command, u"sample.png"_s), Contents(saved));
+  EXPECT_TRUE(errors.empty());
+}
 
-  QProcess run;
-  run.setWorkingDirectory(shell.path());
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(u"PATH"_s,
-                     QStringLiteral(SECTIONS_CLI_DIR) + u':' + environment.value(u"PATH"_s));
-  run.setProcessEnvironment(environment);
-  run.start(u"sh"_s, {u"-c"_s, command});
-  ASSERT_TRUE(run.waitForFinished(120000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  EXPECT_EQ(Contents(shell.filePath(u"sample.png"_s)), Contents(saved));
+// The explorer's view at z = 0.5 is saved as its canvas with the atlas command of that one
+// section, which draws it again byte for byte; the atlas view as a vector picture with the
+// family's command and its sections as lines in the family's colour.
+TEST_F(SavePictureTest, ExplorerViewIsSavedWithTheCommandThatDrawsItAgain) {
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  Click(Form7->BitBtn9);
+  QTest::keyClick(Form8->TrackBar1, Qt::Key_Up);
+  ASSERT_EQ(Form8->Offset(), 13);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString view = dir.filePath(u"view.png"_s);
+  ASSERT_TRUE(Application.Dispatch([&] { Form8->SavePictureTo(view); }));
+  const QImage image = QImageReader(view).read();
+  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Form8->Canvas.ToImage());
+  EXPECT_EQ(image.text(u"Title"_s), u"2*z-x^2+y^2 = 0, z = 0.500"_s);
+  const QString command = image.text(u"Description"_s);
+  EXPECT_EQ(command.toStdString(),
+            "sections-cli atlas --scale 5 --frequency 2 --resolution 1 --axis z --expr "
+            "'2*z-x^2+y^2' --section 13 -o view.png");
+  EXPECT_EQ(FileOfCommand(command, u"view.png"_s), Contents(view));
+
+  Click(Form8->BitBtn4);  // the atlas
+  const QString atlas = dir.filePath(u"atlas.svg"_s);
+  ASSERT_TRUE(Application.Dispatch([&] { Form8->SavePictureTo(atlas); }));
+  const QByteArray svg = Contents(atlas);
+  EXPECT_TRUE(
+      svg.contains("<desc>sections-cli atlas --scale 5 --frequency 2 --resolution 1 "
+                   "--axis z --expr '2*z-x^2+y^2' -o atlas.svg</desc>"))
+      << svg.left(2000).toStdString();
+  EXPECT_GE(PolylinesIn(svg, clBlue), 13);  // at least a line for each of the 13 sections
   EXPECT_TRUE(errors.empty());
 }
 
@@ -105,14 +165,19 @@ TEST_F(SavePictureTest, VectorFilesCarryTheCommandToo) {
   }
 }
 
+// In either window.
 TEST_F(SavePictureTest, WriteIntoAMissingFolderIsAnErrorBoxWithTheReason) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  Click(Form7->BitBtn9);
   QTemporaryDir dir;
   const QString path = dir.filePath(u"missing/a.svg"_s);
   EXPECT_FALSE(Application.Dispatch([&] { Form7->SavePictureTo(path); }));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0],
-            u"The picture was not saved to “"_s + path + u"”: No such file or directory"_s);
+  EXPECT_FALSE(Application.Dispatch([&] { Form8->SavePictureTo(path); }));
+  ASSERT_EQ(errors.size(), 2u);
+  for (const QString& error : errors) {
+    EXPECT_EQ(error,
+              u"The picture was not saved to “"_s + path + u"”: No such file or directory"_s);
+  }
 }
 
 // Ctrl+S opens the dialog in the program's language; a name without an extension takes the
@@ -188,6 +253,45 @@ TEST_F(SavePictureTest, ContextMenuOffersToSaveThePicture) {
   Click(Form6->BitBtn1);
   QApplication::sendEvent(Form7, &onButton);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The explorer's own Ctrl+S opens the same dialog in the page's language, suggesting
+// section.png, and saves its view; the view's context menu has the entry, the controls under it
+// have none.
+TEST_F(SavePictureTest, ExplorerSavesByCtrlSAndByItsViewsContextMenu) {
+  WalkToSummary(1, u"5"_s, u"1"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  Click(Form7->BitBtn9);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"explorer.pdf"_s);
+  QString suggested;
+  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), kRussianTexts.SavePictureTitle.toString());
+    suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  });
+  PressCtrlS(Form8);
+  EXPECT_EQ(suggested, u"section.png"_s);
+  EXPECT_TRUE(Contents(path).startsWith("%PDF"));
+
+  QString entry;
+  WhenShown<QMenu>([&](QMenu* menu) {
+    entry = menu->actions().value(0)->text();
+    menu->close();
+  });
+  const QPoint onView(300, TForm8::kViewTop + 300);
+  QContextMenuEvent onPicture(QContextMenuEvent::Mouse, onView, Form8->mapToGlobal(onView));
+  QApplication::sendEvent(Form8, &onPicture);
+  EXPECT_EQ(entry, kRussianTexts.SavePictureCommand.toString());
+  for (QWidget* control :
+       {static_cast<QWidget*>(Form8->TrackBar1), static_cast<QWidget*>(Form8->BitBtn4)}) {
+    const QPoint at = control->geometry().center();
+    QContextMenuEvent onControl(QContextMenuEvent::Mouse, at, Form8->mapToGlobal(at));
+    QApplication::sendEvent(Form8, &onControl);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 // Asked during a sweep, the dialog opens once the sweep has ended, on the finished picture.
