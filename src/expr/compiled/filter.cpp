@@ -1,22 +1,33 @@
 #include "expr/compiled/filter.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <type_traits>
 
+#include "expr/compiled/bulk_math.h"
 #include "expr/rewriting.h"
 
 namespace sections::compiled {
 
 namespace {
 
+using Flag = SignFilter::Flag;
+
+// 1 where doubtful, else 0: flags add up, and stay Doubles so that the row loops vectorise.
+[[gnu::always_inline]] inline Flag Doubt(bool doubtful) {
+  return doubtful ? 1.0 : 0.0;
+}
+
 // Values and bounds stay below this, so that no rounding of the interpreter can overflow.
 constexpr double kLarge = 0x1p1000;
 // Added to every bound: the absolute error of a rounding among subnormals, many times over.
-constexpr double kTiny = 0x1p-1060;
+// It is a normal number, and far enough above the subnormals that the products of bounds with
+// ordinary values stay normal: arithmetic on subnormals is many times slower.
+constexpr double kTiny = 0x1p-960;
 // One arithmetic step, relative to its result: this program's rounding to Double and the
 // interpreter's two roundings (to extended, then to Double), with room to spare.
 constexpr double kStep = 0x1p-50;
@@ -26,13 +37,13 @@ constexpr double kRoutine = 0x1p-48;
 // A bound computed in Doubles is itself rounded a few times: grown by this, and by kTiny.
 constexpr double kGrowth = 1 + 0x1p-45;
 
-inline double Grow(double bound) {
+[[gnu::always_inline]] inline double Grow(double bound) {
   return bound * kGrowth + kTiny;
 }
 
 // The bound once the interpreter rounds its extended value to Double (the value itself, a
 // Double here already, stays).
-inline double Rounded(double value, double bound) {
+[[gnu::always_inline]] inline double Rounded(double value, double bound) {
   return Grow(bound + (std::fabs(value) + bound) * 0x1p-52);
 }
 
@@ -72,19 +83,19 @@ bool Supported(const NamedFunction& function) {
 
 // The interpreter raises a power of a positive Double base to a Double exponent as
 // e^(exponent * ln base) in extended: its result is the exact power within a relative
-// (|t| + 1) * 2^-59, t the exponent of e, then rounded to Double. base here is within bound of
-// the interpreter's base; value is this program's power of base, whose binade bounds |t|. Sets
-// bad where the interpreter's base may be out of reach or the result large or small.
-inline void BoundPower(double base, double bound, double exponent, double value, double& out,
-                       std::uint8_t& bad) {
+// (|t| + 1) * 2^-59, t the exponent of e, then rounded to Double; with the result between 2^-860
+// and 2^860, |t| is at most 600. base here is within bound of the interpreter's base; value is
+// this program's power of base. Flags bad where the interpreter's base may be out of reach or
+// the result large or small.
+[[gnu::always_inline]] inline void BoundPower(double base, double bound, double exponent,
+                                              double value, double& out, Flag& bad) {
   const double relative = bound / base;
-  const auto binade = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52 & 0x7ff)) - 1023;
-  const double t = (std::abs(binade) + 2) * 0.6932;
-  bad |= static_cast<std::uint8_t>(!(relative <= 0x1p-20) ||
-                                   !(std::fabs(exponent) * relative <= 0x1p-10) || !(t <= 600));
+  const double magnitude = std::fabs(value);
+  bad += Doubt(!(relative <= 0x1p-20) | !(std::fabs(exponent) * relative <= 0x1p-10) |
+               !(magnitude <= 0x1p860) | !(magnitude >= 0x1p-860));
   // (1 + r)^|p| - 1 <= 1.002 |p| r for |p| r <= 2^-10, with the negative exponent's 1 / (1 - r).
   const double spread = 1.25 * std::fabs(exponent) * relative;
-  out = Grow(std::fabs(value) * (kRoutine + spread + (t + 1) * 0x1p-59));
+  out = Grow(magnitude * (kRoutine + spread + 0x1p-49));
 }
 
 // The kernels of sums and products over a row, without a branch per column so that they run
@@ -93,8 +104,8 @@ enum class Kernel { SumStart, SumStep, Times };
 using enum Kernel;
 
 template <Kernel K, bool Exact>
-void IntoAs(double* out, double* outBound, const double* v, const double* b, double sign,
-            std::size_t n) {
+[[gnu::always_inline]] inline void IntoAs(double* out, double* outBound, const double* v,
+                                          const double* b, double sign, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const double term = sign * v[i];
     const double termBound = Exact ? b[i] : Rounded(v[i], b[i]);
@@ -117,8 +128,8 @@ void IntoAs(double* out, double* outBound, const double* v, const double* b, dou
 }
 
 template <Kernel K>
-void Into(double* out, double* outBound, const double* v, const double* b, double sign, bool exact,
-          std::size_t n) {
+[[gnu::always_inline]] inline void Into(double* out, double* outBound, const double* v,
+                                        const double* b, double sign, bool exact, std::size_t n) {
   if (exact) {
     IntoAs<K, true>(out, outBound, v, b, sign, n);
   } else {
@@ -126,15 +137,40 @@ void Into(double* out, double* outBound, const double* v, const double* b, doubl
   }
 }
 
+// A whole sum of K terms in one pass over the row. round is 2^-52 for a term the interpreter
+// rounds to Double, 0 for one that is a Double already.
+template <std::size_t K>
+[[gnu::always_inline]] inline void FusedSum(double* __restrict out, double* __restrict outBound,
+                                            const std::array<const double*, K> v,
+                                            const std::array<const double*, K> b,
+                                            const std::array<double, K> sign,
+                                            const std::array<double, K> round, Flag* __restrict bad,
+                                            std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    double sum = sign[0] * v[0][i];
+    double bound = b[0][i] + (std::fabs(sum) + b[0][i]) * round[0];
+    for (std::size_t k = 1; k < K; ++k) {
+      const double term = sign[k] * v[k][i];
+      const double termBound = b[k][i] + (std::fabs(term) + b[k][i]) * round[k];
+      sum += term;
+      bound = Grow(bound + termBound + std::fabs(sum) * kStep);
+    }
+    out[i] = sum;
+    outBound[i] = bound;
+    bad[i] += Doubt(!(std::fabs(sum) + bound < kLarge));
+  }
+}
+
 // A divisor that may be 0 makes the quotient undefined.
-void Divide(double* out, double* outBound, const double* v, const double* b, bool exact,
-            std::uint8_t* bad, std::size_t n) {
+[[gnu::always_inline]] inline void Divide(double* out, double* outBound, const double* v,
+                                          const double* b, bool exact, Flag* __restrict bad,
+                                          std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const double f = v[i];
     const double fb = exact ? b[i] : Rounded(f, b[i]);
     const double p = out[i];
     const double magnitude = std::fabs(f);
-    bad[i] |= static_cast<std::uint8_t>(!(magnitude > 2 * fb));
+    bad[i] += Doubt(!(magnitude > 2 * fb));
     const double quotient = p / f;
     outBound[i] =
         Grow((std::fabs(p) * fb + magnitude * outBound[i]) / (magnitude * (magnitude - fb)) +
@@ -144,102 +180,113 @@ void Divide(double* out, double* outBound, const double* v, const double* b, boo
 }
 
 // Marks the columns whose value may reach beyond Double's range (a NaN among them).
-void Large(const double* out, const double* outBound, std::uint8_t* bad, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i)
-    bad[i] |= static_cast<std::uint8_t>(!(std::fabs(out[i]) + outBound[i] < kLarge));
+[[gnu::always_inline]] inline void Large(const double* __restrict out,
+                                         const double* __restrict outBound, Flag* __restrict bad,
+                                         std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) bad[i] += Doubt(!(std::fabs(out[i]) + outBound[i] < kLarge));
 }
 
-// A named function of a row: the value, its bound, and the columns where the interpreter may meet
-// a domain's edge or a large value.
-template <typename Routine>
-void Apply(const double* v, const double* b, double* out, double* outBound, std::uint8_t* bad,
-           std::size_t n, Routine routine) {
+// A named function of a row: routine gives the values, bound their bounds and the columns where
+// the interpreter may meet a domain's edge (and may adjust the value).
+template <typename Bound>
+[[gnu::always_inline]] inline void Apply(void (*routine)(const double*, double*, std::size_t),
+                                         const double* v, const double* b, double* out,
+                                         double* outBound, Flag* __restrict bad, std::size_t n,
+                                         Bound bound) {
+  routine(v, out, n);
   for (std::size_t i = 0; i < n; ++i) {
     bool doubtful = false;
-    out[i] = routine(v[i], b[i], outBound[i], doubtful);
-    bad[i] |= static_cast<std::uint8_t>(doubtful || !(std::fabs(out[i]) + outBound[i] < kLarge));
+    outBound[i] = bound(v[i], b[i], out[i], doubtful);
+    bad[i] += Doubt(doubtful | !(std::fabs(out[i]) + outBound[i] < kLarge));
   }
 }
 
-void RunFunction(const NamedFunction& function, const double* v, const double* b, double* out,
-                 double* outBound, std::uint8_t* bad, std::size_t n) {
-  const auto apply = [&](auto routine) { Apply(v, b, out, outBound, bad, n, routine); };
+[[gnu::always_inline]] inline void Magnitudes(const double* in, double* out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::fabs(in[i]);
+}
+
+void Identity(const double* in, double* out, std::size_t n) {
+  std::copy(in, in + n, out);
+}
+
+// The bound of a Lipschitz-1 routine (sin, cos, atan) of a within ab; extra is added to the
+// routine's magnitude for its relative error.
+[[gnu::always_inline]] inline double LipschitzBound(double value, double ab, double extra) {
+  return Grow(ab + (std::fabs(value) + ab + extra) * kRoutine);
+}
+
+[[gnu::always_inline]] inline void RunFunction(const NamedFunction& function, const double* v,
+                                               const double* b, double* out, double* outBound,
+                                               Flag* __restrict bad, std::size_t n) {
+  const auto apply = [&](auto routine, auto bound) {
+    Apply(routine, v, b, out, outBound, bad, n, bound);
+  };
   switch (function.id) {
     case FunctionId::Exp:
       // e^(a + d) = e^a (1 + about d) for a small d.
-      apply([](double a, double ab, double& bound, bool& doubtful) {
-        doubtful = !(ab <= 0x1p-20) || !(std::fabs(a) <= 700);
-        const double value = std::exp(a);
-        bound = Grow(value * (ab * (1 + 0x1p-19) + kRoutine));
-        return value;
+      apply(bulk::Exp, [](double a, double ab, double& value, bool& doubtful) {
+        doubtful = !(ab <= 0x1p-20) | !(std::fabs(a) <= 700);
+        return Grow(value * (ab * (1 + 0x1p-19) + kRoutine));
       });
       return;
     case FunctionId::Ln:
     case FunctionId::Lg: {
       // ln is 1 / (a - d)-Lipschitz over [a - d, a + d]; lg is ln over ln 10 (more than 2.302).
       const bool ten = function.id == FunctionId::Lg;
-      apply([ten](double a, double ab, double& bound, bool& doubtful) {
-        doubtful = !(a > 2 * ab) || !(a >= 0x1p-1000);
-        const double spread = ten ? ab / (a - ab) / 2.302 : ab / (a - ab);
-        const double value = ten ? std::log10(a) : std::log(a);
-        bound = Grow(spread + (std::fabs(value) + spread) * kRoutine);
-        return value;
-      });
+      apply(ten ? bulk::Log10 : bulk::Log,
+            [ten](double a, double ab, double& value, bool& doubtful) {
+              doubtful = !(a > 2 * ab) | !(a >= 0x1p-1000);
+              const double spread = ten ? ab / (a - ab) / 2.302 : ab / (a - ab);
+              return Grow(spread + (std::fabs(value) + spread) * kRoutine);
+            });
       return;
     }
     case FunctionId::Sin:
-    case FunctionId::Cos: {
-      const bool sine = function.id == FunctionId::Sin;
-      apply([sine](double a, double ab, double& bound, bool& doubtful) {
-        doubtful = !(std::fabs(a) <= 0x1p30);
-        const double value = sine ? std::sin(a) : std::cos(a);
-        bound = Grow(ab + (std::fabs(value) + ab) * kRoutine);
-        return value;
-      });
+    case FunctionId::Cos:
+      apply(function.id == FunctionId::Sin ? bulk::Sin : bulk::Cos,
+            [](double a, double ab, double& value, bool& doubtful) {
+              doubtful = !(std::fabs(a) <= 0x1p30);
+              return LipschitzBound(value, ab, 0);
+            });
       return;
-    }
     case FunctionId::Pig:
-      apply([](double a, double ab, double& bound, bool&) {
-        const double value = std::atan(a);
-        bound = Grow(ab + (std::fabs(value) + ab) * kRoutine);
-        return value;
-      });
+      apply(bulk::Atan,
+            [](double, double ab, double& value, bool&) { return LipschitzBound(value, ab, 0); });
       return;
     case FunctionId::Dog:
       // The Double pi/2 is within 2^-53 of the extended one.
-      apply([](double a, double ab, double& bound, bool&) {
-        const double value = std::numbers::pi / 2 - std::atan(a);
-        bound = Grow(ab + (std::fabs(value) + ab + 2) * kRoutine);
-        return value;
+      apply(bulk::Atan, [](double, double ab, double& value, bool&) {
+        value = std::numbers::pi / 2 - value;
+        return LipschitzBound(value, ab, 2);
       });
       return;
     case FunctionId::Abs:
-      apply([](double a, double ab, double& bound, bool&) {
-        bound = ab;
-        return std::fabs(a);
-      });
+      apply(Magnitudes, [](double, double ab, double&, bool&) { return ab; });
       return;
     case FunctionId::Root: {
       // The interpreter rounds its argument to Double, then takes the power 1/n of its
       // magnitude: undefined for a negative one with an even n.
       const RootIndex root = function.root;
-      apply([root](double a, double ab, double& bound, bool& doubtful) {
+      Magnitudes(v, out, n);
+      if (root.reciprocal == 0.5) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = std::sqrt(out[i]);
+      } else {
+        bulk::Pow(out, root.reciprocal, out, n);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        const double a = v[i];
         const double magnitude = std::fabs(a);
-        const double rounded = Rounded(magnitude, ab);
-        const double power =
-            root.reciprocal == 0.5 ? std::sqrt(magnitude) : std::pow(magnitude, root.reciprocal);
-        std::uint8_t far = 0;
-        BoundPower(magnitude, rounded, root.reciprocal, power, bound, far);
-        doubtful = far != 0 || !(magnitude > 2 * rounded) || !(magnitude >= 0x1p-1000) ||
-                   (a < 0 && !root.odd);
-        return a < 0 ? -power : power;
-      });
+        const double rounded = Rounded(magnitude, b[i]);
+        BoundPower(magnitude, rounded, root.reciprocal, out[i], outBound[i], bad[i]);
+        bad[i] +=
+            Doubt(!(magnitude > 2 * rounded) | !(magnitude >= 0x1p-1000) | (a < 0 && !root.odd));
+        if (a < 0) out[i] = -out[i];
+      }
       return;
     }
     default:
       // The identity (a name the table does not hold); nothing else is planned.
-      std::copy(v, v + n, out);
-      std::copy(b, b + n, outBound);
+      apply(Identity, [](double, double ab, double&, bool&) { return ab; });
       return;
   }
 }
@@ -395,10 +442,39 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
   return true;
 }
 
-void SignFilter::RunStep(const Step& step, std::size_t n, std::size_t exponent) const {
+// Both run as the processor allows: with AVX2 four columns a step, else two.
+[[gnu::target_clones("avx2", "default")]] void SignFilter::SumAtOnce(const Step& step,
+                                                                     std::size_t n) const {
+  const Input* const inputs = inputs_.data() + step.first;
+  const auto run = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+    std::array<const double*, K> v;
+    std::array<const double*, K> b;
+    std::array<double, K> sign;
+    std::array<double, K> round;
+    for (std::size_t k = 0; k < K; ++k) {
+      v[k] = values_.data() + static_cast<std::size_t>(inputs[k].slot) * n;
+      b[k] = bounds_.data() + static_cast<std::size_t>(inputs[k].slot) * n;
+      sign[k] = inputs[k].mark == PlusMark ? 1.0 : -1.0;
+      round[k] = inputs[k].exact ? 0.0 : 0x1p-52;
+    }
+    FusedSum<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
+                bounds_.data() + static_cast<std::size_t>(step.slot) * n, v, b, sign, round,
+                bad_.data(), n);
+  };
+  if (step.count == 2) {
+    run(std::integral_constant<std::size_t, 2>{});
+  } else if (step.count == 3) {
+    run(std::integral_constant<std::size_t, 3>{});
+  } else {
+    run(std::integral_constant<std::size_t, 4>{});
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]] void SignFilter::RunStep(const Step& step, std::size_t n,
+                                                                   std::size_t exponent) const {
   double* const out = values_.data() + static_cast<std::size_t>(step.slot) * n;
   double* const outBound = bounds_.data() + static_cast<std::size_t>(step.slot) * n;
-  std::uint8_t* const bad = bad_.data();
+  Flag* const bad = bad_.data();
   const auto valuesOf = [&](const Input& input) {
     return values_.data() + static_cast<std::size_t>(input.slot) * n;
   };
@@ -408,6 +484,10 @@ void SignFilter::RunStep(const Step& step, std::size_t n, std::size_t exponent) 
   const Input* const inputs = inputs_.data() + step.first;
   switch (step.kind) {
     case StepKind::Sum: {
+      if (step.count >= 2 && step.count <= 4) {
+        SumAtOnce(step, n);
+        break;
+      }
       for (std::uint32_t k = 0; k < step.count; ++k) {
         const Input& input = inputs[k];
         const double sign = input.mark == PlusMark ? 1.0 : -1.0;
@@ -453,33 +533,32 @@ void SignFilter::RunStep(const Step& step, std::size_t n, std::size_t exponent) 
       const Exponent& e = exponents_[exponent];
       const double* const v = valuesOf(inputs[0]);
       const double* const b = boundsOf(inputs[0]);
-      for (std::size_t i = 0; i < n; ++i) {
-        const double base = std::fabs(v[i]);
-        if (e.value == 0) {
-          // Exactly 1, unless the base may be 0.
-          bad[i] |= static_cast<std::uint8_t>(!(base > b[i]));
+      if (e.value == 0) {
+        // Exactly 1, unless the base may be 0.
+        for (std::size_t i = 0; i < n; ++i) {
+          bad[i] += Doubt(!(std::fabs(v[i]) > b[i]));
           out[i] = 1;
           outBound[i] = 0;
-          continue;
         }
+        break;
+      }
+      Magnitudes(v, out, n);
+      if (e.value == 2) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = out[i] * out[i];
+      } else if (e.value == 3) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = out[i] * out[i] * out[i];
+      } else if (e.value != 1) {
+        bulk::Pow(out, e.value, out, n);
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        const double base = std::fabs(v[i]);
         // The interpreter rounds its base to Double first.
         const double bound = Rounded(base, b[i]);
-        bad[i] |= static_cast<std::uint8_t>(!(base > 2 * bound) || !(base >= 0x1p-1000) ||
-                                            (v[i] < 0 && !e.whole));
-        double power;
-        if (e.value == 1) {
-          power = base;
-        } else if (e.value == 2) {
-          power = base * base;
-        } else if (e.value == 3) {
-          power = base * base * base;
-        } else {
-          power = std::pow(base, e.value);
-        }
-        BoundPower(base, bound, e.value, power, outBound[i], bad[i]);
-        out[i] = v[i] < 0 && e.odd ? -power : power;
-        bad[i] |= static_cast<std::uint8_t>(!(std::fabs(out[i]) + outBound[i] < kLarge));
+        bad[i] += Doubt(!(base > 2 * bound) | !(base >= 0x1p-1000) | (v[i] < 0 && !e.whole));
+        BoundPower(base, bound, e.value, out[i], outBound[i], bad[i]);
+        if (v[i] < 0 && e.odd) out[i] = -out[i];
       }
+      Large(out, outBound, bad, n);
       break;
     }
     case StepKind::Function:

@@ -23,6 +23,8 @@ inline constexpr std::int8_t kPending = 3;
 
 class SignFilter {
  public:
+  using Flag = double;
+
   // Plans the filter for program's root. Nothing is decided when a node that the root needs per
   // sample lies outside what the filter bounds (Usable() is then false).
   void Build(const Program& program);
@@ -71,6 +73,7 @@ class SignFilter {
 
   std::uint32_t SlotOf(const Program& program, std::uint32_t node);
   void RunStep(const Step& step, std::size_t n, std::size_t exponent) const;
+  void SumAtOnce(const Step& step, std::size_t n) const;
 
   bool usable_ = false;
   bool sectionUsable_ = false;
@@ -85,9 +88,10 @@ class SignFilter {
   // Values and bounds, slots_ rows of columns_ entries; the steps' rows are scratch per row.
   mutable std::vector<double> values_;
   mutable std::vector<double> bounds_;
-  // Columns where a held outcome read per column is undefined, a fault or large.
-  std::vector<std::uint8_t> columnBad_;
-  mutable std::vector<std::uint8_t> bad_;
+  // Columns where a held outcome read per column is undefined, a fault or large (not 0), as
+  // Doubles so that the row loops run several columns a step.
+  std::vector<Flag> columnBad_;
+  mutable std::vector<Flag> bad_;
 };
 
 }  // namespace sections::compiled
