@@ -1,13 +1,16 @@
 #include "app/explorer_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "app/application.h"
 #include "app/convert.h"
@@ -74,9 +77,31 @@ void TForm8::Open() {
   texts_ = &TextsFor(languageCode);
   marks_ = {};
   const Axis family = Form7->State.SweepX ? Axis::X : Form7->State.SweepY ? Axis::Y : Axis::Z;
+  KeepOnScreen();
   Show();
   TrackBar1->setFocus(Qt::OtherFocusReason);
   SelectFamily(family);
+}
+
+void TForm8::KeepOnScreen() {
+  // The desktop frames the explorer as it frames the section window, which is on screen now;
+  // the explorer's own frame is known only once it has been shown.
+  const QRect inner = Form7->geometry();
+  const QRect outer = Form7->frameGeometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                       outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  const QScreen* screen = Form7->screen() ? Form7->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  move(PlacedOnScreen(QRect(pos(), size().grownBy(frame)), screen->availableGeometry()));
+}
+
+QPoint PlacedOnScreen(const QRect& frame, const QRect& available) {
+  // Only as far as it takes; a window larger than the screen keeps its title bar on it.
+  const int x =
+      std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+  const int y =
+      std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+  return {x, y};
 }
 
 void TForm8::BitBtn1Click() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -87,6 +89,9 @@ class TForm8 : public TForm {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // Moves the window, where it would reach past the section window's screen, onto its
+  // available part.
+  void KeepOnScreen();
   void SelectFamily(Axis axis);
   void Redraw();
   void DrawSingle();
@@ -109,6 +114,11 @@ class TForm8 : public TForm {
 
   PictureSaveCommand save_;
 };
+
+// Where a window frame should stand to lie wholly on the available part of a screen: moved left
+// and up (or right and down) only as far as that takes; a frame wider or taller than it at its
+// left or top edge.
+QPoint PlacedOnScreen(const QRect& frame, const QRect& available);
 
 // The positions at which the description of a family's sections changes from the one before.
 std::vector<int> DescriptionChanges(const std::vector<SectionShape>& shapes);

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <QScreen>
+
 #include "app/texts.h"
 #include "app_fixture.h"
 #include "sections/flat_view.h"
@@ -56,6 +58,40 @@ TEST_F(ExplorerTest, OpensFromTheSectionWindowAndClosesWithItsCommands) {
   EXPECT_FALSE(Form8->isVisible());
   EXPECT_TRUE(Application.Terminated());
   EXPECT_TRUE(errors.empty());
+}
+
+// The explorer opens beside the section window as far as the screen allows, wholly on its
+// available part; the section window stays where it was.
+TEST_F(ExplorerTest, OpensOnTheScreenBesideTheSectionWindow) {
+  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+  const QPoint sectionWindow = Form7->pos();
+  Click(Form7->BitBtn9);
+  const QRect available = Form8->screen()->availableGeometry();
+  const QRect frame = Form8->frameGeometry();
+  EXPECT_GE(frame.left(), available.left());
+  EXPECT_LE(frame.right(), available.right());
+  EXPECT_EQ(frame.top(), available.top());  // wholly on it where it is tall enough
+  EXPECT_TRUE(frame.bottom() <= available.bottom() || frame.height() > available.height());
+  EXPECT_EQ(Form7->pos(), sectionWindow);
+}
+
+// Moved in only as far as the screen's available part asks.
+TEST(ExplorerPlacement, FrameIsMovedOntoTheAvailableScreen) {
+  const QRect frame(800, 0, 606, 745);  // 600 x 716 inside a desktop's frame
+  struct Case {
+    QRect Available;
+    QPoint Expected;
+  } cases[] = {
+      {{0, 0, 1920, 1080}, {800, 0}},      // room to spare: where it was asked for
+      {{0, 0, 1280, 1024}, {674, 0}},      // flush with the right edge
+      {{0, 28, 1280, 996}, {674, 28}},     // below a panel at the top
+      {{0, 0, 1024, 600}, {418, 0}},       // too low: its title bar on the screen
+      {{1280, 0, 1920, 1080}, {1280, 0}},  // a screen to the right
+      {{0, 0, 500, 400}, {0, 0}},          // smaller than the window
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlacedOnScreen(frame, c.Available), c.Expected) << c.Available.width();
+  }
 }
 
 // The 2D view is the section in true shape: the sample's z = 0 is the two lines y = +-x, z = 1
