@@ -3,14 +3,16 @@
 // the compiled form, a hand-written function with the same semantics, the compiled form
 // specialised to the plane, and muparser as a peer.
 //
-// With --differential=N (before the benchmark flags) the program instead compares the compiled
-// form, the specialised form and its row signs with the text evaluator on N random texts, each
-// at 9 x 3 points of a plane, and prints the counts and the first few differences; it exits 1 on
-// any difference.
+// With --differential=N [--seed=S] (before the benchmark flags) the program instead compares the
+// compiled form, the specialised form and its row signs with the text evaluator on N random
+// texts from seed S (20261222 unless given), each at 9 x 3 points of a plane, and prints the
+// counts and the first few differences; it exits 1 on any difference. Runs with different seeds
+// cover different texts, so that a long run can be split over several processes.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -207,7 +209,11 @@ int main(int argc, char** argv) {
   const char* const flag = "--differential=";
   if (argc > 1 && std::strncmp(argv[1], flag, std::strlen(flag)) == 0) {
     const long cases = std::atol(argv[1] + std::strlen(flag));
-    const sections::DifferentialReport report = sections::RunDifferential(20261222u, cases);
+    const char* const seedFlag = "--seed=";
+    std::uint32_t seed = 20261222u;
+    if (argc > 2 && std::strncmp(argv[2], seedFlag, std::strlen(seedFlag)) == 0)
+      seed = static_cast<std::uint32_t>(std::strtoul(argv[2] + std::strlen(seedFlag), nullptr, 10));
+    const sections::DifferentialReport report = sections::RunDifferential(seed, cases);
     std::cout << report;
     return report.Mismatches == 0 ? 0 : 1;
   }

@@ -20,6 +20,7 @@ enum class Variable : std::uint8_t { X = 0, Y = 1, Z = 2 };
 namespace compiled {
 struct Program;
 class Plane;
+class SignFilter;
 }  // namespace compiled
 
 struct ExprTraits;
@@ -37,6 +38,12 @@ class CompiledExpr {
   // Evaluates at (x, y, z) into result. Throws ArithmeticError where the text evaluator would.
   void Evaluate(EvalResult& result, double x, double y, double z) const;
 
+  // A Double within bound of the value that Evaluate gives at (x, y, z), from Double arithmetic
+  // with a rigorous bound on its error, many times faster than Evaluate for the named
+  // functions. False where Evaluate may find the value undefined or raise a fault, or where the
+  // text's form lies beyond what the bound covers: ask Evaluate then. Not for concurrent use.
+  bool Approximate(double x, double y, double z, double& value, double& bound) const;
+
   // False when the text lies outside what the compiler mirrors; Evaluate then hands the text to
   // the text evaluator, which is exact by definition.
   bool IsCompiled() const { return program_ != nullptr; }
@@ -51,7 +58,8 @@ class CompiledExpr {
   friend ExprTraits TraitsOf(const CompiledExpr& expr);
 
   std::string text_;
-  std::unique_ptr<const compiled::Program> program_;  // null when not compiled
+  std::unique_ptr<const compiled::Program> program_;      // null when not compiled
+  mutable std::unique_ptr<compiled::SignFilter> filter_;  // planned at the first Approximate
 };
 
 // A compiled expression specialised to one plane: one coordinate is fixed for the section, one

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 namespace sections {
@@ -31,6 +32,68 @@ bool Applies(CheckScope scope, bool roomLeft) {
   return false;
 }
 
+// A value known to lie between lo and hi in magnitude, and its sign.
+struct Magnitude {
+  double lo = 0;
+  double hi = 0;
+  bool positive = false;
+};
+
+// The verdict of DecideCrossing taken from the Doubles of CompiledExpr::Approximate, visiting
+// the same points in the same order: set only where every comparison that DecideCrossing makes
+// comes out the same for every value within the bounds, and no point may be undefined or fault.
+std::optional<CrossingVerdict> DecideFromBounds(const CompiledExpr& expr, const SpacePoint& p,
+                                                const SpacePoint& q, std::uint64_t& evaluations) {
+  // The ends of a magnitude, widened by more than their rounding.
+  constexpr double kDown = 1 - 0x1p-50;
+  constexpr double kUp = 1 + 0x1p-50;
+  const auto at = [&](const SpacePoint& s) -> std::optional<Magnitude> {
+    ++evaluations;
+    double value = 0;
+    double bound = 0;
+    // A sign in doubt (a zero among them) is left to the exact evaluations.
+    if (!expr.Approximate(s.X, s.Y, s.Z, value, bound) || !(std::fabs(value) > bound))
+      return std::nullopt;
+    const double magnitude = std::fabs(value);
+    return Magnitude{(magnitude - bound) * kDown, (magnitude + bound) * kUp, value > 0};
+  };
+  const std::optional<Magnitude> vp = at(p);
+  if (!vp) return std::nullopt;
+  const std::optional<Magnitude> vq = at(q);
+  if (!vq) return std::nullopt;
+  if (vp->positive == vq->positive) return CrossingVerdict::SameSide;
+  const double firstLo = std::max(vp->lo, vq->lo);
+  const double firstHi = std::max(vp->hi, vq->hi);
+  // A quarter of a small bound would round.
+  if (!(firstLo >= 0x1p-900)) return std::nullopt;
+  SpacePoint lo = p;
+  SpacePoint hi = q;
+  Magnitude vlo = *vp;
+  Magnitude vhi = *vq;
+  double largestLo = firstLo;
+  double largestHi = firstHi;
+  for (int k = 0; k < kMostHalvings; ++k) {
+    const SpacePoint m = Midpoint(lo, hi);
+    if (m == lo || m == hi) break;
+    const std::optional<Magnitude> v = at(m);
+    if (!v) return std::nullopt;
+    if (v->positive == vp->positive) {
+      lo = m;
+      vlo = *v;
+    } else {
+      hi = m;
+      vhi = *v;
+    }
+    largestLo = std::max(vlo.lo, vhi.lo);
+    largestHi = std::max(vlo.hi, vhi.hi);
+    if (largestHi <= firstLo / 4) return CrossingVerdict::Crossing;
+    if (!(largestLo > firstHi / 4)) return std::nullopt;
+  }
+  if (largestLo >= firstHi) return CrossingVerdict::Jump;
+  if (largestHi < firstLo) return CrossingVerdict::Uncertain;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict) {
@@ -51,6 +114,15 @@ std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict) {
 
 CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
                                std::uint64_t& evaluations) {
+  const std::uint64_t before = evaluations;
+  if (const std::optional<CrossingVerdict> verdict = DecideFromBounds(expr, p, q, evaluations))
+    return *verdict;
+  evaluations = before;
+  return DecideCrossingExactly(expr, p, q, evaluations);
+}
+
+CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint& p,
+                                      const SpacePoint& q, std::uint64_t& evaluations) {
   EvalResult result;
   const auto value = [&](const SpacePoint& s) {
     ++evaluations;

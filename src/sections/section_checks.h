@@ -28,6 +28,10 @@ std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict);
 // evaluations are not samples). Adds the evaluations made to evaluations.
 CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
                                std::uint64_t& evaluations);
+// DecideCrossing from exact evaluations alone. DecideCrossing takes Doubles within a rigorous
+// bound of the exact values first, and these only where they give this verdict and count.
+CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint& p,
+                                      const SpacePoint& q, std::uint64_t& evaluations);
 
 // The checks of one section beyond its samples, prepared at their first use from the state as
 // the sampler is: the surface's text compiled once more for evaluations off the grid, what its

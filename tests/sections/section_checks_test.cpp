@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,52 @@ TEST(DecideCrossing, ZerosPolesGapsAndFaults) {
     EXPECT_EQ(DecideCrossing(CompiledExpr(c.text), c.p, c.q, evaluations), c.verdict)
         << c.text << " between " << c.p << " and " << c.q;
     EXPECT_GE(evaluations, 1u);
+  }
+}
+
+// The verdicts taken from bounded Doubles are those of the exact evaluations, with the same
+// count, on random intervals of a grid step or less around the zeros, poles, gaps and domain
+// edges of surfaces of every kind of function, and far out where values and their bounds are
+// large.
+TEST(DecideCrossing, FromBoundsAsFromExactValues) {
+  const char* const surfaces[] = {"sin(x*y)+cos(z)-ln(x^2+1)",
+                                  "exp(-x^2-y^2)-z/3",
+                                  "r2(abs(x*y))-z",
+                                  "z-2*sin(x)*cos(y)",
+                                  "1/x-y",
+                                  "z-tg(x)",
+                                  "ln(x)-y",
+                                  "x*r2(x*x-0.0001)-z",
+                                  "lg(abs(x*y))-z",
+                                  "(x^2+y^2+z^2-4)^2-0.01",
+                                  "x/(y-1)+z",
+                                  "pig(x*y)-dog(z)",
+                                  "r3(x-y)+x^3-z",
+                                  "2^(x*y)-3",
+                                  "(r2(x^2+y^2)-2)^2+z^2-1",
+                                  "x^3-y*x",
+                                  "exp(1000*x)-y",
+                                  "sin(1000000*x)-y"};
+  std::mt19937 random(20261222u);
+  std::uniform_real_distribution<double> coordinate(-3, 3);
+  std::uniform_real_distribution<double> step(-1.0 / 26, 1.0 / 26);
+  for (const char* text : surfaces) {
+    const CompiledExpr expr(text);
+    int decided = 0;
+    for (int k = 0; k < 3000; ++k) {
+      const double scale = k % 10 == 0 ? 1e6 : 1;
+      const SpacePoint p{coordinate(random) * scale, coordinate(random), coordinate(random)};
+      SpacePoint q = p;
+      (k % 3 == 0 ? q.X : k % 3 == 1 ? q.Y : q.Z) += step(random);
+      std::uint64_t fast = 0;
+      std::uint64_t exact = 0;
+      const CrossingVerdict verdict = DecideCrossing(expr, p, q, fast);
+      ASSERT_EQ(verdict, DecideCrossingExactly(expr, p, q, exact))
+          << text << " between " << p << " and " << q;
+      ASSERT_EQ(fast, exact) << text << " between " << p << " and " << q;
+      decided += verdict != CrossingVerdict::SameSide ? 1 : 0;
+    }
+    EXPECT_GT(decided, 0) << text;
   }
 }
 

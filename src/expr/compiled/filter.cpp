@@ -85,17 +85,17 @@ bool Supported(const NamedFunction& function) {
 // e^(exponent * ln base) in extended: its result is the exact power within a relative
 // (|t| + 1) * 2^-59, t the exponent of e, then rounded to Double; with the result between 2^-860
 // and 2^860, |t| is at most 600. base here is within bound of the interpreter's base; value is
-// this program's power of base. Flags bad where the interpreter's base may be out of reach or
-// the result large or small.
-[[gnu::always_inline]] inline void BoundPower(double base, double bound, double exponent,
-                                              double value, double& out, Flag& bad) {
+// this program's power of base. True where the interpreter's base may be out of reach or the
+// result large or small.
+[[gnu::always_inline]] inline bool BoundPower(double base, double bound, double exponent,
+                                              double value, double& out) {
   const double relative = bound / base;
   const double magnitude = std::fabs(value);
-  bad += Doubt(!(relative <= 0x1p-20) | !(std::fabs(exponent) * relative <= 0x1p-10) |
-               !(magnitude <= 0x1p860) | !(magnitude >= 0x1p-860));
   // (1 + r)^|p| - 1 <= 1.002 |p| r for |p| r <= 2^-10, with the negative exponent's 1 / (1 - r).
   const double spread = 1.25 * std::fabs(exponent) * relative;
   out = Grow(magnitude * (kRoutine + spread + 0x1p-49));
+  return !(relative <= 0x1p-20) | !(std::fabs(exponent) * relative <= 0x1p-10) |
+         !(magnitude <= 0x1p860) | !(magnitude >= 0x1p-860);
 }
 
 // The kernels of sums and products over a row, without a branch per column so that they run
@@ -276,11 +276,17 @@ void Identity(const double* in, double* out, std::size_t n) {
       for (std::size_t i = 0; i < n; ++i) {
         const double a = v[i];
         const double magnitude = std::fabs(a);
+        // An argument known to be exactly 0 has the root +0.
+        const bool zero = magnitude == 0 && b[i] == 0;
         const double rounded = Rounded(magnitude, b[i]);
-        BoundPower(magnitude, rounded, root.reciprocal, out[i], outBound[i], bad[i]);
-        bad[i] +=
-            Doubt(!(magnitude > 2 * rounded) | !(magnitude >= 0x1p-1000) | (a < 0 && !root.odd));
+        const bool far = BoundPower(magnitude, rounded, root.reciprocal, out[i], outBound[i]);
+        bad[i] += Doubt((!zero) & (far | !(magnitude > 2 * rounded) | !(magnitude >= 0x1p-1000) |
+                                   (a < 0 && !root.odd)));
         if (a < 0) out[i] = -out[i];
+        if (zero) {
+          out[i] = 0;
+          outBound[i] = 0;
+        }
       }
       return;
     }
@@ -293,12 +299,22 @@ void Identity(const double* in, double* out, std::size_t n) {
 
 }  // namespace
 
+namespace {
+
+// What the steps read rather than compute.
+bool IsRead(const Node& node) {
+  return node.kind == NodeKind::Held || node.kind == NodeKind::Variable;
+}
+
+}  // namespace
+
 std::uint32_t SignFilter::SlotOf(const Program& program, std::uint32_t node) {
   if (slotOfNode_[node] >= 0) return static_cast<std::uint32_t>(slotOfNode_[node]);
   const std::uint32_t slot = slots_++;
   slotOfNode_[node] = static_cast<std::int32_t>(slot);
   const Node& n = program.nodes[node];
-  if (n.kind == NodeKind::Held) leaves_.push_back({slot, n.source, n.entry});
+  if (n.kind == NodeKind::Held) leaves_.push_back({slot, n.source, n.entry, false, Variable::X});
+  if (n.kind == NodeKind::Variable) leaves_.push_back({slot, n.source, 0, true, n.variable});
   return slot;
 }
 
@@ -314,14 +330,14 @@ void SignFilter::Build(const Program& program) {
   reached[program.root] = 1;
   for (std::size_t k = program.nodes.size(); k-- > 0;) {
     const Node& node = program.nodes[k];
-    if (reached[k] == 0 || node.kind == NodeKind::Held) continue;
+    if (reached[k] == 0 || IsRead(node)) continue;
     for (std::uint32_t i = 0; i < node.count; ++i)
       reached[program.operands[node.first + i].node] = 1;
   }
   slotOfNode_.assign(program.nodes.size(), -1);
   for (std::uint32_t k = 0; k < program.nodes.size(); ++k) {
     const Node& node = program.nodes[k];
-    if (reached[k] == 0 || node.kind == NodeKind::Held) continue;
+    if (reached[k] == 0 || IsRead(node)) continue;
     Step step;
     step.negate = node.negate;
     step.single = node.single;
@@ -394,7 +410,9 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
   for (const Leaf& leaf : leaves_) {
     double* const values = values_.data() + static_cast<std::size_t>(leaf.slot) * count;
     double* const bounds = bounds_.data() + static_cast<std::size_t>(leaf.slot) * count;
-    if (leaf.source == HeldSource::Row) continue;
+    if (leaf.coordinate || leaf.source == HeldSource::Row) continue;
+    // A program of a compiled text reads no section.
+    if (leaf.source == HeldSource::Section && section == nullptr) return;
     if (leaf.source == HeldSource::Column) {
       for (std::size_t i = 0; i < count; ++i) {
         if (!Bounded(columns[i * stride + leaf.entry], values[i], bounds[i])) columnBad_[i] = 1;
@@ -418,7 +436,7 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
   frame.section = section;
   frame.row = row;
   for (const Leaf& leaf : leaves_) {
-    if (leaf.source != HeldSource::Row) continue;
+    if (leaf.coordinate || leaf.source != HeldSource::Row) continue;
     double value = 0;
     double bound = 0;
     if (!Bounded(HeldAt(program, leaf.source, leaf.entry, frame), value, bound)) return false;
@@ -440,6 +458,24 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
     signs[i] = !sure ? kPending : values[i] > 0 ? std::int8_t{1} : std::int8_t{-1};
   }
   return true;
+}
+
+bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
+  if (!usable_ || !sectionUsable_ || columns_ != 1) return false;
+  for (const Leaf& leaf : leaves_) {
+    if (!leaf.coordinate) continue;
+    values_[leaf.slot] = xyz[static_cast<int>(leaf.variable)];
+    bounds_[leaf.slot] = 0;
+  }
+  bad_[0] = columnBad_[0];
+  std::size_t power = 0;
+  for (const Step& step : steps_) {
+    RunStep(step, 1, power);
+    if (step.kind == StepKind::Power) ++power;
+  }
+  value = values_[rootSlot_];
+  bound = bounds_[rootSlot_];
+  return bad_[0] == 0;
 }
 
 // Both run as the processor allows: with AVX2 four columns a step, else two.
@@ -552,11 +588,18 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
       }
       for (std::size_t i = 0; i < n; ++i) {
         const double base = std::fabs(v[i]);
-        // The interpreter rounds its base to Double first.
+        // A base known to be exactly 0 (a coordinate, say) gives exactly +0 for a positive
+        // exponent; the interpreter rounds any other base to Double first.
+        const bool zero = base == 0 && b[i] == 0 && e.value > 0;
         const double bound = Rounded(base, b[i]);
-        bad[i] += Doubt(!(base > 2 * bound) | !(base >= 0x1p-1000) | (v[i] < 0 && !e.whole));
-        BoundPower(base, bound, e.value, out[i], outBound[i], bad[i]);
+        const bool far = BoundPower(base, bound, e.value, out[i], outBound[i]);
+        bad[i] += Doubt(
+            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | (v[i] < 0 && !e.whole)));
         if (v[i] < 0 && e.odd) out[i] = -out[i];
+        if (zero) {
+          out[i] = 0;
+          outBound[i] = 0;
+        }
       }
       Large(out, outBound, bad, n);
       break;

@@ -35,6 +35,12 @@ class SignFilter {
   void Prepare(const Program& program, const Held* section, const Held* columns, std::size_t stride,
                std::size_t count);
 
+  // The value at one point (x, y, z) and its bound, for a program that reads the coordinates
+  // (that of a compiled text, not of a plane) prepared with Prepare(program, nullptr, nullptr,
+  // 0, 1). False where the interpreter may find the value undefined or a fault, or nothing is
+  // planned.
+  bool Point(const double* xyz, double& value, double& bound) const;
+
   // The signs of one row whose held outcomes are row: +1 or -1 where decided, kPending where
   // the exact interpreter must decide. False when the filter decides nothing in this row (the
   // signs are then not written).
@@ -58,11 +64,13 @@ class SignFilter {
     std::uint32_t exponentNode = 0;
     NamedFunction function;
   };
-  // A held outcome read by the steps.
+  // A held outcome or a coordinate read by the steps.
   struct Leaf {
     std::uint32_t slot = 0;
     HeldSource source = HeldSource::Literal;
     std::uint32_t entry = 0;
+    bool coordinate = false;
+    Variable variable = Variable::X;
   };
   // A power's exponent for this section.
   struct Exponent {

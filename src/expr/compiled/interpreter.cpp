@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "expr/compiled/filter.h"
 #include "expr/compiled/program.h"
 #include "expr/evaluator.h"
 #include "expr/power.h"
@@ -191,6 +192,17 @@ CompiledExpr::CompiledExpr(std::string text) : text_(std::move(text)) {
 CompiledExpr::~CompiledExpr() = default;
 CompiledExpr::CompiledExpr(CompiledExpr&&) noexcept = default;
 CompiledExpr& CompiledExpr::operator=(CompiledExpr&&) noexcept = default;
+
+bool CompiledExpr::Approximate(double x, double y, double z, double& value, double& bound) const {
+  if (!program_) return false;
+  if (!filter_) {
+    filter_ = std::make_unique<compiled::SignFilter>();
+    filter_->Build(*program_);
+    filter_->Prepare(*program_, nullptr, nullptr, 0, 1);
+  }
+  const double xyz[3] = {x, y, z};
+  return filter_->Point(xyz, value, bound);
+}
 
 void CompiledExpr::Evaluate(EvalResult& result, double x, double y, double z) const {
   if (!program_) {
