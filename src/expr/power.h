@@ -16,6 +16,13 @@ namespace sections {
 // evaluator never passes either). Throws Overflow when the result leaves Double's range.
 double PowerPositive(double base, double exponent);
 
+// PowerPositive(base, 2), bit for bit, without the extended routines where the exact square
+// lies far enough from the middle between two Doubles that the extended computation, within its
+// error, rounds to the same Double as base * base (nine times in ten for bases near 1); with
+// PowerPositive otherwise. The error assumed for the C library's extended logarithm and
+// exponential is 8 units in their last place.
+double SquarePositive(double base);
+
 // The power of base A and exponent B (the two operand results, in this order), by the first
 // rule that fits:
 //   A or B undefined                                  -> undefined

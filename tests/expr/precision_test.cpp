@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "expr/power.h"
 #include "test_support.h"
 
 namespace sections {
@@ -103,6 +108,37 @@ TEST(ArithmeticError, Messages) {
                "Floating point division by zero");
   EXPECT_STREQ(ArithmeticError(ArithmeticError::Kind::InvalidOperation).what(),
                "Invalid floating point operation");
+}
+
+}  // namespace
+}  // namespace sections
+
+namespace sections {
+namespace {
+
+// The square taken without the extended routines where they are sure to agree is PowerPositive's
+// bit for bit: bases spread over the whole range the shortcut takes and beyond it, bases next to
+// 1 and to powers of two (where the gap below a square halves), grid coordinates, and bases one
+// Double step from squares that lie on or next to a midpoint between two Doubles.
+TEST(SquarePositive, GivesPowerPositiveBitForBit) {
+  std::mt19937_64 random(20261222u);
+  std::uniform_real_distribution<double> exponent(-530, 511);
+  std::uniform_real_distribution<double> near(-1e-6, 1e-6);
+  std::vector<double> bases;
+  for (int k = 0; k < 200000; ++k) bases.push_back(std::exp2(exponent(random)));
+  for (int k = 0; k < 100000; ++k) bases.push_back(1 + near(random));
+  for (int k = 0; k < 50000; ++k) bases.push_back(std::ldexp(1 + near(random), k % 40 - 20));
+  for (int a = 1; a <= 2000; ++a) bases.push_back(a / 52.0);
+  for (int k = 1; k < 20000; ++k) {
+    // (2^26 + k)^2 has bit 0 of its 54-bit form set for odd k: a midpoint once scaled.
+    const double b = std::ldexp(0x1p26 + k, -26);
+    for (const double c : {b, std::nextafter(b, 0.0), std::nextafter(b, 2.0)}) bases.push_back(c);
+  }
+  for (const double b : bases) {
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(SquarePositive(b)),
+              std::bit_cast<std::uint64_t>(PowerPositive(b, 2)))
+        << std::hexfloat << b;
+  }
 }
 
 }  // namespace

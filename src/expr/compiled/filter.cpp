@@ -161,6 +161,33 @@ template <std::size_t K>
   }
 }
 
+// A whole product of K factors in one pass over the row, as FusedSum; each partial product is
+// checked against Double's range.
+template <std::size_t K>
+[[gnu::always_inline]] inline void FusedProduct(double* __restrict out, double* __restrict outBound,
+                                                const std::array<const double*, K> v,
+                                                const std::array<const double*, K> b,
+                                                const std::array<double, K> round,
+                                                Flag* __restrict bad, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    double product = v[0][i];
+    double bound = b[0][i] + (std::fabs(product) + b[0][i]) * round[0];
+    Flag large = 0;
+    for (std::size_t k = 1; k < K; ++k) {
+      const double f = v[k][i];
+      const double fb = b[k][i] + (std::fabs(f) + b[k][i]) * round[k];
+      const double next = product * f;
+      bound = Grow(std::fabs(product) * fb + std::fabs(f) * bound + bound * fb +
+                   std::fabs(next) * kStep);
+      product = next;
+      large += Doubt(!(std::fabs(product) + bound < kLarge));
+    }
+    out[i] = product;
+    outBound[i] = bound;
+    bad[i] += large;
+  }
+}
+
 // A divisor that may be 0 makes the quotient undefined.
 [[gnu::always_inline]] inline void Divide(double* out, double* outBound, const double* v,
                                           const double* b, bool exact, Flag* __restrict bad,
@@ -453,11 +480,22 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
   }
   const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
   const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool sure = bad_[i] == 0 && std::fabs(values[i]) > bounds[i];
-    signs[i] = !sure ? kPending : values[i] > 0 ? std::int8_t{1} : std::int8_t{-1};
-  }
+  Decide(values, bounds, bad_.data(), signs, n);
   return true;
+}
+
+// Both run as the processor allows: with AVX2 four columns a step, else two.
+[[gnu::target_clones("avx2", "default")]] void SignFilter::Decide(const double* values,
+                                                                  const double* bounds,
+                                                                  const Flag* bad,
+                                                                  std::int8_t* signs,
+                                                                  std::size_t n) {
+  // Without a branch: kPending where in doubt, else the sign of the value.
+  for (std::size_t i = 0; i < n; ++i) {
+    const int sure = (bad[i] == 0) & (std::fabs(values[i]) > bounds[i]);
+    const int positive = values[i] > 0;
+    signs[i] = static_cast<std::int8_t>(kPending - sure * (kPending + 1 - 2 * positive));
+  }
 }
 
 bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
@@ -478,32 +516,61 @@ bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
   return bad_[0] == 0;
 }
 
+// The inputs of a step of K operands, as FusedSum and FusedProduct read them.
+template <std::size_t K>
+struct Operands {
+  std::array<const double*, K> values;
+  std::array<const double*, K> bounds;
+  std::array<double, K> signs;
+  std::array<double, K> rounds;
+};
+
+template <std::size_t K, typename Run>
+[[gnu::always_inline]] inline void WithOperands(std::size_t count, Run run) {
+  if constexpr (K < 4) {
+    if (count != K) {
+      WithOperands<K + 1>(count, run);
+      return;
+    }
+  }
+  run(std::integral_constant<std::size_t, K>{});
+}
+
+// The operands of a step from its inputs (K of them from inputs), slots of n columns.
+template <std::size_t K, typename In>
+[[gnu::always_inline]] inline Operands<K> OperandsOf(const In* inputs, const double* values,
+                                                     const double* bounds, std::size_t n) {
+  Operands<K> o;
+  for (std::size_t k = 0; k < K; ++k) {
+    o.values[k] = values + static_cast<std::size_t>(inputs[k].slot) * n;
+    o.bounds[k] = bounds + static_cast<std::size_t>(inputs[k].slot) * n;
+    o.signs[k] = inputs[k].mark == PlusMark ? 1.0 : -1.0;
+    o.rounds[k] = inputs[k].exact ? 0.0 : 0x1p-52;
+  }
+  return o;
+}
+
 // Both run as the processor allows: with AVX2 four columns a step, else two.
 [[gnu::target_clones("avx2", "default")]] void SignFilter::SumAtOnce(const Step& step,
                                                                      std::size_t n) const {
-  const Input* const inputs = inputs_.data() + step.first;
-  const auto run = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
-    std::array<const double*, K> v;
-    std::array<const double*, K> b;
-    std::array<double, K> sign;
-    std::array<double, K> round;
-    for (std::size_t k = 0; k < K; ++k) {
-      v[k] = values_.data() + static_cast<std::size_t>(inputs[k].slot) * n;
-      b[k] = bounds_.data() + static_cast<std::size_t>(inputs[k].slot) * n;
-      sign[k] = inputs[k].mark == PlusMark ? 1.0 : -1.0;
-      round[k] = inputs[k].exact ? 0.0 : 0x1p-52;
-    }
+  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+    const Operands<K> o =
+        OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
     FusedSum<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
-                bounds_.data() + static_cast<std::size_t>(step.slot) * n, v, b, sign, round,
-                bad_.data(), n);
-  };
-  if (step.count == 2) {
-    run(std::integral_constant<std::size_t, 2>{});
-  } else if (step.count == 3) {
-    run(std::integral_constant<std::size_t, 3>{});
-  } else {
-    run(std::integral_constant<std::size_t, 4>{});
-  }
+                bounds_.data() + static_cast<std::size_t>(step.slot) * n, o.values, o.bounds,
+                o.signs, o.rounds, bad_.data(), n);
+  });
+}
+
+[[gnu::target_clones("avx2", "default")]] void SignFilter::ProductAtOnce(const Step& step,
+                                                                         std::size_t n) const {
+  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+    const Operands<K> o =
+        OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
+    FusedProduct<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
+                    bounds_.data() + static_cast<std::size_t>(step.slot) * n, o.values, o.bounds,
+                    o.rounds, bad_.data(), n);
+  });
 }
 
 [[gnu::target_clones("avx2", "default")]] void SignFilter::RunStep(const Step& step, std::size_t n,
@@ -537,6 +604,15 @@ bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
       break;
     }
     case StepKind::Product: {
+      if (!step.single && step.count >= 2 && step.count <= 4 &&
+          std::all_of(inputs, inputs + step.count,
+                      [](const Input& input) { return input.mark == TimesMark; })) {
+        ProductAtOnce(step, n);
+        if (step.negate) {
+          for (std::size_t i = 0; i < n; ++i) out[i] = -out[i];
+        }
+        break;
+      }
       if (step.single) {
         Into<SumStart>(out, outBound, valuesOf(inputs[0]), boundsOf(inputs[0]), -1.0, true, n);
         break;

@@ -82,6 +82,9 @@ class SignFilter {
   std::uint32_t SlotOf(const Program& program, std::uint32_t node);
   void RunStep(const Step& step, std::size_t n, std::size_t exponent) const;
   void SumAtOnce(const Step& step, std::size_t n) const;
+  void ProductAtOnce(const Step& step, std::size_t n) const;
+  static void Decide(const double* values, const double* bounds, const Flag* bad,
+                     std::int8_t* signs, std::size_t n);
 
   bool usable_ = false;
   bool sectionUsable_ = false;

@@ -20,12 +20,17 @@ namespace {
   throw ArithmeticError(fault.kind, fault.message);
 }
 
+// PowerPositive, squares without the extended routines where that gives the same Double.
+double Positive(double base, double exponent) {
+  return exponent == 2 ? SquarePositive(base) : PowerPositive(base, exponent);
+}
+
 template <bool Memo>
 inline Extended PowerOf(Extended base, Extended exponent, const Frame& frame) {
   if constexpr (Memo) {
     return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), *frame.powers));
   } else {
-    return ValueOf(CombinePower(ResultOf(base), ResultOf(exponent)));
+    return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), Positive));
   }
 }
 
@@ -177,7 +182,7 @@ double PowerMemo::operator()(double base, double exponent) {
   const std::uint64_t hash = (b ^ (e * 0x9e3779b97f4a7c15u)) * 0xff51afd7ed558ccdu;
   Entry& entry = entries_[hash >> 54];
   if (entry.generation == generation_ && entry.base == b && entry.exponent == e) return entry.value;
-  const double value = PowerPositive(base, exponent);
+  const double value = Positive(base, exponent);
   entry = {b, e, value, generation_};
   return value;
 }

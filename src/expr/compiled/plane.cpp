@@ -1,5 +1,6 @@
 #include "expr/compiled/plane.h"
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -231,11 +232,18 @@ void Plane::SignRow(std::size_t row, std::int8_t* signs) const {
   }
   Frame frame = RowFrame(row);
   // The filter decides where its bound allows; the interpreter takes the rest.
-  const bool filtered = filter_.Row(program_, frame.section, frame.row, signs);
-  for (std::size_t i = 0; i < columns; ++i) {
-    if (filtered && signs[i] != kPending) continue;
-    frame.column = columnHeld_.data() + i * columnFills_.size();
-    signs[i] = SignOf(frame);
+  if (!filter_.Row(program_, frame.section, frame.row, signs)) {
+    for (std::size_t i = 0; i < columns; ++i) {
+      frame.column = columnHeld_.data() + i * columnFills_.size();
+      signs[i] = SignOf(frame);
+    }
+    return;
+  }
+  std::int8_t* const end = signs + columns;
+  for (std::int8_t* s = std::find(signs, end, kPending); s != end;
+       s = std::find(s + 1, end, kPending)) {
+    frame.column = columnHeld_.data() + static_cast<std::size_t>(s - signs) * columnFills_.size();
+    *s = SignOf(frame);
   }
 }
 
