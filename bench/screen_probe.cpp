@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
   // The button centres at each window's designed position.
   screen.Click(-1 + 512 + 48, -2 + 472 + 16);  // title page: the English button
   screen.Settle(kSettleMs);
-  screen.Click(312 + 69, 376 + 16);  // introduction page: continue
+  screen.Click(312 + 69, 494 + 16);  // introduction page: continue
   screen.Settle(kSettleMs);
   for (const std::string* entry : {&options.scale, &options.frequency, &options.resolution}) {
     screen.Type(*entry + "\n");
