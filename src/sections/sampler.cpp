@@ -17,8 +17,54 @@ std::ostream& operator<<(std::ostream& out, const SpacePoint& point) {
   return out << '(' << point.X << ", " << point.Y << ", " << point.Z << ')';
 }
 
+SurfacePreparation::SurfacePreparation(std::string text) : compiled_(std::move(text)) {}
+
+const ExprTraits& SurfacePreparation::Traits() {
+  if (!traits_) traits_ = TraitsOf(compiled_);
+  return *traits_;
+}
+
+SurfacePreparation::SamplingParts SurfacePreparation::LendSampling(Variable column, Variable row) {
+  SamplingParts parts =
+      std::move(sampling_[3 * static_cast<std::size_t>(column) + static_cast<std::size_t>(row)]);
+  if (!parts.Plane) {
+    parts.Column = column;
+    parts.Row = row;
+    parts.Plane = std::make_unique<PlaneEvaluator>(compiled_, column, row);
+  }
+  return parts;
+}
+
+void SurfacePreparation::GiveBack(SamplingParts parts) {
+  SamplingParts& slot =
+      sampling_[3 * static_cast<std::size_t>(parts.Column) + static_cast<std::size_t>(parts.Row)];
+  if (parts.Plane && !slot.Plane) slot = std::move(parts);
+}
+
+SurfacePreparation::VerdictParts SurfacePreparation::LendVerdicts() {
+  return std::move(verdicts_);
+}
+
+void SurfacePreparation::GiveBack(VerdictParts parts) {
+  verdicts_ = std::move(parts);
+}
+
+const std::shared_ptr<SurfacePreparation>& PreparationFor(std::shared_ptr<SurfacePreparation>& kept,
+                                                          const std::string& text) {
+  if (!kept || kept->Text() != text) kept = std::make_shared<SurfacePreparation>(text);
+  return kept;
+}
+
 SectionSampler::SectionSampler(std::string text, const PlaneGrid& grid, EvalResult& result)
     : text_(std::move(text)), grid_(grid), result_(&result) {}
+
+SectionSampler::SectionSampler(std::shared_ptr<SurfacePreparation> kept, const PlaneGrid& grid,
+                               EvalResult& result)
+    : grid_(grid), result_(&result), kept_(std::move(kept)) {}
+
+SectionSampler::~SectionSampler() {
+  if (kept_) kept_->GiveBack(std::move(parts_));
+}
 
 SectionSampler::SectionSampler(const SignPicture& picture) : fromPicture_(true) {
   left_ = picture.Left;
@@ -29,7 +75,7 @@ SectionSampler::SectionSampler(const SignPicture& picture) : fromPicture_(true) 
     if (rows_ == 0) columns_ = static_cast<unsigned>(row.size());
     if (row.size() != columns_)
       throw std::invalid_argument("SectionSampler: the picture's rows differ in length");
-    signs_.insert(signs_.end(), row.begin(), row.end());
+    parts_.Signs.insert(parts_.Signs.end(), row.begin(), row.end());
     row.clear();
     ++rows_;
   };
@@ -55,12 +101,13 @@ SectionSampler::SectionSampler(const SignPicture& picture) : fromPicture_(true) 
     }
   }
   endRow();
-  cache_ = signs_.data();
+  cache_ = parts_.Signs.data();
 }
 
 void SectionSampler::Prepare() {
-  compiled_.emplace(std::move(text_));
-  plane_.emplace(*compiled_, grid_.Column, grid_.Row);
+  if (!kept_) kept_ = std::make_shared<SurfacePreparation>(std::move(text_));
+  parts_ = kept_->LendSampling(grid_.Column, grid_.Row);
+  plane_ = parts_.Plane.get();
   left_ = grid_.Left - 1;
   top_ = grid_.Top - 1;
   const long long columns = static_cast<long long>(grid_.Right) + 2 - left_;
@@ -72,36 +119,38 @@ void SectionSampler::Prepare() {
   columns_ = static_cast<unsigned>(columns);
   rows_ = static_cast<unsigned>(rows);
   // The very coordinates that SpaceOf gives each grid point.
-  std::vector<double> columnValues(columns_);
-  std::vector<double> rowValues(rows_);
+  std::vector<double>& columnValues = parts_.ColumnValues;
+  std::vector<double>& rowValues = parts_.RowValues;
+  columnValues.resize(columns_);
+  rowValues.resize(rows_);
   for (unsigned i = 0; i < columns_; ++i)
     columnValues[i] = grid_.ColumnCoordinate(left_ + static_cast<int>(i));
   for (unsigned j = 0; j < rows_; ++j)
     rowValues[j] = grid_.RowCoordinate(top_ + static_cast<int>(j));
   plane_->Prepare(grid_.Level, columnValues, rowValues);
-  signs_.assign(static_cast<std::size_t>(columns_) * rows_, CachedSign{kUnknown});
-  cache_ = signs_.data();
+  parts_.Signs.assign(static_cast<std::size_t>(columns_) * rows_, CachedSign{kUnknown});
+  cache_ = parts_.Signs.data();
 }
 
 const std::int8_t* SectionSampler::RowSigns(int b) {
-  if (!compiled_ && !fromPicture_) Prepare();
+  if (plane_ == nullptr && !fromPicture_) Prepare();
   const unsigned j = static_cast<unsigned>(b) - static_cast<unsigned>(top_);
   if (j >= rows_) return nullptr;
   // Rows are evaluated whole, so a row's first sign tells whether it is.
   std::int8_t* const row =
-      reinterpret_cast<std::int8_t*>(signs_.data() + static_cast<std::size_t>(j) * columns_);
+      reinterpret_cast<std::int8_t*>(cache_ + static_cast<std::size_t>(j) * columns_);
   if (row[0] == kUnknown) plane_->SignRow(j, row);
   return row;
 }
 
 int SectionSampler::Evaluate(int a, int b) const {
   const SpacePoint p = SpaceOf(grid_, a, b);
-  compiled_->Evaluate(*result_, p.X, p.Y, p.Z);
+  kept_->Compiled().Evaluate(*result_, p.X, p.Y, p.Z);
   return SignClass(*result_);
 }
 
 int SectionSampler::Sample(int a, int b) {
-  if (!compiled_) {
+  if (plane_ == nullptr) {
     // Every point of a picture is cached.
     if (fromPicture_)
       throw std::out_of_range("SectionSampler: (" + std::to_string(a) + ", " + std::to_string(b) +
@@ -114,7 +163,7 @@ int SectionSampler::Sample(int a, int b) {
   if (i >= columns_ || j >= rows_) return Evaluate(a, b);
   // Signs are written through a character type, which may access the cache's storage.
   std::int8_t* const row =
-      reinterpret_cast<std::int8_t*>(signs_.data() + static_cast<std::size_t>(j) * columns_);
+      reinterpret_cast<std::int8_t*>(cache_ + static_cast<std::size_t>(j) * columns_);
   if (row[i] == kUnknown) {
     plane_->SignRow(j, row);
     if (row[i] <= 1) return row[i];

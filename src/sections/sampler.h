@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 
 #include "expr/compiled.h"
 #include "expr/eval_types.h"
+#include "expr/traits.h"
 
 namespace sections {
 
@@ -67,11 +70,67 @@ struct SignPicture {
   int Top = 0;
 };
 
+// A sign in a sampler's cache: -1, 0, +1, PlaneEvaluator::kFaultSign, or 3 (not yet
+// evaluated). Not a character type, so that reading the cache does not make the compiler write
+// back the sample counter first.
+enum class CachedSign : std::int8_t {};
+
+// What the sections of one surface share, kept from section to section so that a sweep compiles
+// the text once and specialises it once per pair of grid coordinates, and each later section only
+// fills the plane's caches for its level and grid, in buffers it finds allocated. The parts a
+// section writes are lent to it and given back when it is done; a section that asks while they
+// are out on loan (one drawn inside another's events) gets parts made afresh.
+class SurfacePreparation {
+ public:
+  explicit SurfacePreparation(std::string text);
+  SurfacePreparation(const SurfacePreparation&) = delete;
+  SurfacePreparation& operator=(const SurfacePreparation&) = delete;
+
+  const std::string& Text() const { return compiled_.Text(); }
+  const CompiledExpr& Compiled() const { return compiled_; }
+  // What the form of the text guarantees, read off once.
+  const ExprTraits& Traits();
+
+  // A sampler's parts: the text specialised to planes whose grid columns follow Column and rows
+  // follow Row (null until made), the coordinates of the grid's columns and rows, and the sign
+  // cache.
+  struct SamplingParts {
+    Variable Column = Variable::Y;
+    Variable Row = Variable::Z;
+    std::unique_ptr<PlaneEvaluator> Plane;
+    std::vector<double> ColumnValues;
+    std::vector<double> RowValues;
+    std::vector<CachedSign> Signs;
+  };
+  // The parts for that pair, the plane made if it was not. Throws std::invalid_argument when
+  // column and row are one variable.
+  SamplingParts LendSampling(Variable column, Variable row);
+  void GiveBack(SamplingParts parts);
+
+  // The crossing checks' verdicts of a section.
+  struct VerdictParts {
+    std::vector<std::uint8_t> South;
+    std::vector<std::uint8_t> East;
+  };
+  VerdictParts LendVerdicts();
+  void GiveBack(VerdictParts parts);
+
+ private:
+  CompiledExpr compiled_;
+  std::optional<ExprTraits> traits_;
+  std::array<SamplingParts, 9> sampling_;  // by 3 * column + row
+  VerdictParts verdicts_;
+};
+
+// The preparation kept in kept when it is of text, made afresh into it otherwise.
+const std::shared_ptr<SurfacePreparation>& PreparationFor(std::shared_ptr<SurfacePreparation>& kept,
+                                                          const std::string& text);
+
 // The sampling behind SignAt for one section: the surface's text compiled and specialised to the
 // section's plane, and a cache of signs over the plane's grid widened by the one grid point on
 // every side that the tracer's probes reach, so that every grid point is evaluated at most once
 // per section. A whole row is evaluated at its first sample, in one pass; the text is compiled
-// and the plane's caches filled at the first sample of all.
+// (or its kept preparation taken) and the plane's caches filled at the first sample of all.
 //
 // A point outside the cache is evaluated on its own; a point whose evaluation faults is
 // evaluated again when it is sampled, so that the fault is raised there, as the text evaluator
@@ -81,6 +140,11 @@ class SectionSampler {
  public:
   // text and grid are copied; result must outlive the sampler.
   SectionSampler(std::string text, const PlaneGrid& grid, EvalResult& result);
+  // Samples through the prepared form of kept, which must be of the text to sample; result must
+  // outlive the sampler.
+  SectionSampler(std::shared_ptr<SurfacePreparation> kept, const PlaneGrid& grid,
+                 EvalResult& result);
+  ~SectionSampler();
   // The signs of picture, and nothing else: a sample outside it throws std::out_of_range. Throws
   // std::invalid_argument for a character other than a sign or a blank, or rows of unequal
   // length.
@@ -108,10 +172,7 @@ class SectionSampler {
   }
 
  private:
-  // A cached sign: -1, 0, +1, PlaneEvaluator::kFaultSign, or kUnknown (not yet evaluated; the
-  // row's signs are computed at its first sample). Not a character type, so that reading the
-  // cache does not make the compiler write back the sample counter first.
-  enum class CachedSign : std::int8_t {};
+  // A cached sign not yet evaluated; the row's signs are computed at its first sample.
   static constexpr std::int8_t kUnknown = 3;
 
   int Sample(int a, int b);
@@ -122,16 +183,16 @@ class SectionSampler {
   PlaneGrid grid_;
   EvalResult* result_ = nullptr;
   bool fromPicture_ = false;
-  std::optional<CompiledExpr> compiled_;
-  std::optional<PlaneEvaluator> plane_;  // refers to *compiled_
+  std::shared_ptr<SurfacePreparation> kept_;  // made from text_ at the first sample if not given
+  SurfacePreparation::SamplingParts parts_;   // lent by kept_ at the first sample
+  PlaneEvaluator* plane_ = nullptr;           // parts_'s, once prepared
   // The cache: columns_ x rows_ signs from grid point (left_, top_), row by row. The sizes are
   // not of the sample counter's type, so that counting a sample does not reload them.
   int left_ = 0;
   int top_ = 0;
   unsigned columns_ = 0;
   unsigned rows_ = 0;
-  std::vector<CachedSign> signs_;
-  const CachedSign* cache_ = nullptr;
+  CachedSign* cache_ = nullptr;  // in parts_.Signs
 };
 
 }  // namespace sections

@@ -98,7 +98,9 @@ int NextCoarse(int at, int step, int last) {
 // The coarse positions of a pass across the grid: first, first + step, ... while below last,
 // then last once.
 std::vector<int> CoarsePositions(int first, int last, int step) {
-  std::vector<int> positions{first};
+  std::vector<int> positions;
+  positions.reserve(static_cast<std::size_t>(std::max(0, last - first) / step + 2));
+  positions.push_back(first);
   while (positions.back() != last) positions.push_back(NextCoarse(positions.back(), step, last));
   return positions;
 }
@@ -111,6 +113,7 @@ struct Interval {
 };
 std::vector<Interval> CoarseIntervals(int first, int last, int step) {
   std::vector<Interval> intervals;
+  intervals.reserve(static_cast<std::size_t>(std::max(0, last - first) / step + 1));
   int at = first;
   do {
     const int next = NextCoarse(at, step, last);
@@ -164,6 +167,7 @@ class CoarseRows {
     SectionSampler* const sampler = context.Sampler;
     if (context.State.ReferenceSampling || sampler == nullptr) return;
     std::vector<const std::int8_t*> signs;
+    signs.reserve(rows.size());
     for (const int b : rows) {
       const std::int8_t* row = sampler->RowSigns(b);
       if (row == nullptr) return;
@@ -172,6 +176,7 @@ class CoarseRows {
     const long long left = sampler->Left();
     const long long right = left + sampler->Columns();
     if (columns.front() < left || columns.back() >= right) return;
+    indices_.reserve(columns.size());
     for (const int a : columns) indices_.push_back(static_cast<std::size_t>(a - left));
     signs_ = std::move(signs);
   }
@@ -201,6 +206,7 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
   const std::vector<Interval> intervals =
       CoarseIntervals(layout.PlaneTop, layout.PlaneBottom, steps.Row);
   std::vector<int> rows;
+  rows.reserve(intervals.size() + 1);
   for (const Interval& interval : intervals) rows.push_back(interval.From);
   rows.push_back(intervals.back().To);
   const CoarseRows signs(context, rows, columns);
@@ -237,6 +243,7 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
   const std::vector<Interval> intervals =
       CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column);
   std::vector<int> columns;
+  columns.reserve(intervals.size() + 1);
   for (const Interval& interval : intervals) columns.push_back(interval.From);
   columns.push_back(intervals.back().To);
   const CoarseRows signs(context, rows, columns);
@@ -275,7 +282,8 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
     return;
   }
   SectionState& state = context.State;
-  SectionSampler sampler(state.SurfaceExpr, GridOf(context), state.SampleResult);
+  SectionSampler sampler(PreparationFor(state.Preparation, state.SurfaceExpr), GridOf(context),
+                         state.SampleResult);
   SectionContext sampled = context;
   sampled.Sampler = &sampler;
   scan(sampled);

@@ -55,7 +55,8 @@ struct SectionContext;
 // across which F is continuous (TrueCrossing); then the touching zeros away from the traced
 // lines (DrawTouchingZeros). What the section consists of is left in state.LastSection.
 // Samples through the context's sampler, or through one of its own for this section, made from
-// SurfaceExpr and the plane as they stand now, when the context has none.
+// the plane as it stands now and the state's preparation of SurfaceExpr (kept from the sections
+// before while the text is the same), when the context has none.
 void ScanSection(const SectionContext& context, const ScanSteps& steps);
 
 }  // namespace sections

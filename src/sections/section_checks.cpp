@@ -166,10 +166,14 @@ CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint
   }
 }
 
+SectionChecks::~SectionChecks() {
+  if (kept_ && decides_) kept_->GiveBack(std::move(verdicts_));
+}
+
 void SectionChecks::Prepare(const SectionContext& context) {
-  const SectionState& state = context.State;
-  compiled_.emplace(state.SurfaceExpr);
-  const ExprTraits traits = TraitsOf(*compiled_);
+  SectionState& state = context.State;
+  kept_ = PreparationFor(state.Preparation, state.SurfaceExpr);
+  const ExprTraits& traits = kept_->Traits();
   decides_ = Applies(state.CrossingChecks, !traits.Continuous);
   const SpacePoint origin = SpaceOf(context, 0, 0);
   const std::array<bool, 3> column = Varying(origin, SpaceOf(context, 1, 0));
@@ -185,17 +189,18 @@ void SectionChecks::Prepare(const SectionContext& context) {
   columns_ = std::max(0, layout.PlaneRight - layout.PlaneLeft + 3);
   rows_ = std::max(0, layout.PlaneBottom - layout.PlaneTop + 3);
   const std::size_t size = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
-  south_.assign(size, 0);
-  east_.assign(size, 0);
+  verdicts_ = kept_->LendVerdicts();
+  verdicts_.South.assign(size, 0);
+  verdicts_.East.assign(size, 0);
 }
 
 const CompiledExpr& SectionChecks::Expr(const SectionContext& context) {
-  if (!compiled_) Prepare(context);
-  return *compiled_;
+  if (!kept_) Prepare(context);
+  return kept_->Compiled();
 }
 
 bool SectionChecks::MayTouch(const SectionContext& context) {
-  if (!compiled_) Prepare(context);
+  if (!kept_) Prepare(context);
   return mayTouch_;
 }
 
@@ -203,13 +208,13 @@ std::uint8_t* SectionChecks::Cached(int a, int b, bool south) {
   const int i = a - left_;
   const int j = b - top_;
   if (i < 0 || j < 0 || i >= columns_ || j >= rows_) return nullptr;
-  std::vector<std::uint8_t>& pairs = south ? south_ : east_;
+  std::vector<std::uint8_t>& pairs = south ? verdicts_.South : verdicts_.East;
   return &pairs[static_cast<std::size_t>(j) * static_cast<std::size_t>(columns_) +
                 static_cast<std::size_t>(i)];
 }
 
 bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2) {
-  if (!compiled_) Prepare(context);
+  if (!kept_) Prepare(context);
   if (!decides_) return true;
   // The pair by its first point: the one with the smaller row, or the smaller column.
   const bool south = a == a2;
@@ -219,7 +224,7 @@ bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, i
     verdict = static_cast<CrossingVerdict>(*cached - 1);
   } else {
     SectionState& state = context.State;
-    verdict = DecideCrossing(*compiled_, SpaceOf(context, a, b), SpaceOf(context, a2, b2),
+    verdict = DecideCrossing(kept_->Compiled(), SpaceOf(context, a, b), SpaceOf(context, a2, b2),
                              state.Counters.CheckEvaluations);
     if (cached != nullptr) *cached = static_cast<std::uint8_t>(static_cast<int>(verdict) + 1);
     if (verdict == CrossingVerdict::Jump) ++state.LastSection.Jumps;

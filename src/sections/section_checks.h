@@ -1,8 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <vector>
+#include <memory>
 
 #include "expr/compiled.h"
 #include "expr/traits.h"
@@ -34,11 +33,16 @@ CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint
                                       const SpacePoint& q, std::uint64_t& evaluations);
 
 // The checks of one section beyond its samples, prepared at their first use from the state as
-// the sampler is: the surface's text compiled once more for evaluations off the grid, what its
-// form guarantees, and the verdicts of the pairs decided so far, so that each pair is decided
-// and counted once.
+// the sampler is: the surface's compiled text for evaluations off the grid and what its form
+// guarantees, both from the state's kept preparation, and the verdicts of the pairs decided so
+// far, so that each pair is decided and counted once.
 class SectionChecks {
  public:
+  SectionChecks() = default;
+  SectionChecks(const SectionChecks&) = delete;
+  SectionChecks& operator=(const SectionChecks&) = delete;
+  ~SectionChecks();
+
   // Whether the sign change between grid points (a, b) and its neighbour (a2, b2) is a
   // crossing. Always true where the form of F rules out poles and gaps.
   bool CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2);
@@ -53,7 +57,7 @@ class SectionChecks {
   void Prepare(const SectionContext& context);
   std::uint8_t* Cached(int a, int b, bool south);
 
-  std::optional<CompiledExpr> compiled_;
+  std::shared_ptr<SurfacePreparation> kept_;  // null until prepared
   bool decides_ = false;
   bool mayTouch_ = false;
   // Verdicts + 1 (0: not decided) of the pairs (a, b)-(a, b + 1) and (a, b)-(a + 1, b) over the
@@ -62,8 +66,7 @@ class SectionChecks {
   int top_ = 0;
   int columns_ = 0;
   int rows_ = 0;
-  std::vector<std::uint8_t> south_;
-  std::vector<std::uint8_t> east_;
+  SurfacePreparation::VerdictParts verdicts_;  // lent by kept_ where the crossings are decided
 };
 
 // Whether the scan's or the tracer's sign change between (a, b) and its neighbour (a2, b2) is

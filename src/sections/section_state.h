@@ -14,6 +14,8 @@
 
 namespace sections {
 
+class SurfacePreparation;
+
 struct SectionCounters {
   std::uint64_t Samples = 0;  // calls of SignAt
   std::uint64_t Traces = 0;   // calls of TraceFrom
@@ -78,6 +80,10 @@ struct SectionState {
 
   // The axes that the sweeps draw after every section, kept from sweep to sweep.
   std::shared_ptr<AxesStamp> Axes = std::make_shared<AxesStamp>();
+
+  // SurfaceExpr compiled and specialised, kept from section to section while it stays the same
+  // text (see SurfacePreparation); made by the first section that samples it.
+  std::shared_ptr<SurfacePreparation> Preparation;
 
   // Counts the sweeps started on this state, so that a run can tell when a later run has taken
   // over (see RunSweep).

@@ -20,14 +20,11 @@ struct SweepOutcome {
   std::optional<ArithmeticError::Kind> fault;
 };
 
-SweepOutcome Sweep(const std::string& expr, Axis axis, int n, int frequency, int resolution,
-                   bool reference) {
-  SectionState state = testing::DesignState(n, expr);
-  state.Frequency = frequency;
-  state.Resolution = resolution;
-  state.ReferenceSampling = reference;
+// The sweep of axis on state as it stands, its counters counted from zero.
+SweepOutcome SweepOn(SectionState& state, Axis axis) {
   SweepOutcome outcome{Canvas(state.ClientWidth, state.ClientHeight), {}, std::nullopt};
   testing::RecordingView view;
+  const SectionCounters before = state.Counters;
   SetCommandFlag(state, SweepCommand(axis));
   try {
     RunSweep(state, outcome.picture, view, axis);
@@ -35,7 +32,19 @@ SweepOutcome Sweep(const std::string& expr, Axis axis, int n, int frequency, int
     outcome.fault = e.kind();
   }
   outcome.counters = state.Counters;
+  outcome.counters.Samples -= before.Samples;
+  outcome.counters.Traces -= before.Traces;
+  outcome.counters.CheckEvaluations -= before.CheckEvaluations;
   return outcome;
+}
+
+SweepOutcome Sweep(const std::string& expr, Axis axis, int n, int frequency, int resolution,
+                   bool reference) {
+  SectionState state = testing::DesignState(n, expr);
+  state.Frequency = frequency;
+  state.Resolution = resolution;
+  state.ReferenceSampling = reference;
+  return SweepOn(state, axis);
 }
 
 int DifferingPixels(const Canvas& a, const Canvas& b) {
@@ -96,6 +105,38 @@ TEST(CompiledSampling, GallerySweepsDrawTheReferencePictures) {
       EXPECT_EQ(actual.counters.Traces, expected.counters.Traces);
       EXPECT_EQ(DifferingPixels(actual.picture, expected.picture), 0);
     }
+  }
+}
+
+// One state that sweeps surface after surface and axis after axis keeps the compiled text and
+// the planes specialised from sweep to sweep, and still draws each sweep as a fresh state does:
+// also after a text changes and back, after a sweep that a fault ended mid-section, and where
+// the crossing checks keep their verdicts (the logarithm's gap).
+TEST(CompiledSampling, AKeptPreparationDrawsAsAFreshOne) {
+  struct Step {
+    const char* expr;
+    Axis axis;
+  };
+  const Step steps[] = {
+      {kSampleSurfaceExpr, Axis::X}, {kSampleSurfaceExpr, Axis::Z}, {"ln(x+y)-z", Axis::Z},
+      {"ln(x+y)-z", Axis::Y},        {kSampleSurfaceExpr, Axis::X}, {"z-10^(300*y)", Axis::Y},
+      {"z-10^(300*y)", Axis::Y},     {kSampleSurfaceExpr, Axis::Y},
+  };
+  SectionState kept = testing::DesignState(3, kSampleSurfaceExpr);
+  kept.Frequency = 2;
+  kept.Resolution = 2;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string(step.expr) + " " + AxisLetter(step.axis));
+    kept.SurfaceExpr = step.expr;
+    const SweepOutcome actual = SweepOn(kept, step.axis);
+    ASSERT_NE(kept.Preparation, nullptr);
+    EXPECT_EQ(kept.Preparation->Text(), step.expr);
+    const SweepOutcome expected = Sweep(step.expr, step.axis, 3, 2, 2, false);
+    EXPECT_EQ(actual.fault, expected.fault);
+    EXPECT_EQ(actual.counters.Samples, expected.counters.Samples);
+    EXPECT_EQ(actual.counters.Traces, expected.counters.Traces);
+    EXPECT_EQ(actual.counters.CheckEvaluations, expected.counters.CheckEvaluations);
+    EXPECT_EQ(DifferingPixels(actual.picture, expected.picture), 0);
   }
 }
 

@@ -167,7 +167,6 @@ void Plane::Prepare(double fixed, std::span<const double> columns, std::span<con
   rowValues_.assign(rows.begin(), rows.end());
   if (source_ == nullptr) return;
   heldFaults_.clear();
-  powers_.Forget();
   Frame frame;
   frame.xyz[static_cast<int>(fixed_)] = fixed;
   frame.heldFaults = &heldFaults_;

@@ -82,10 +82,11 @@ std::string PrintProgram(const Program& program);
 
 // PowerPositive's results by the bits of its two operands, of which they are a function alone,
 // so that a repeated power is computed once: filling a plane's caches meets many (the column at
-// -y squares |y| as the one at +y). A fault is not kept; it is met again by computing again.
+// -y squares |y| as the one at +y), and a plane prepared again for the next section of a sweep
+// meets the same columns and rows again. A fault is not kept; it is met again by computing again.
 class PowerMemo {
  public:
-  // Forgets every result, so that each filling starts as a first one.
+  // Forgets every result. Fillings need not: a kept result is exact for any filling.
   void Forget() { ++generation_; }
   double operator()(double base, double exponent);
 
