@@ -7,7 +7,8 @@
 //   SignAt/<surface>/<axis>        SignAt at every grid point of the plane h = 1 at N = 5, in a
 //                                  fresh section, as BM_SignAtFullDensityX does for x
 //   Sweep/<surface>/<axis>         the heaviest sweep: N = 2, frequency 67, resolution 20
-// Counters: ms a section or sweep, ns_per_sample, samples, allocations.
+// Counters: ms a section or sweep, ns_per_sample, samples, check_evaluations (the crossing and
+// touching checks' evaluations off the sign cache), allocations.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -74,23 +75,26 @@ void TimeOnCanvas(benchmark::State& run, const std::string& expr, int n, int fre
   double total = 0;
   std::size_t allocated = 0;
   std::uint64_t samples = 0;
+  std::uint64_t checks = 0;
   for (auto _ : run) {
     SectionState fresh = StateFor(expr, n, frequency);
     SectionState& state = kept ? *kept : fresh;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
     DrawBox(canvas, ComputeLayout(state.ScaleN, state.ClientWidth, state.ClientHeight));
-    const std::uint64_t samplesBefore = state.Counters.Samples;
+    const SectionCounters counted = state.Counters;
     const std::size_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     work(state, canvas);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     allocated = AllocationCount() - before;
-    samples = state.Counters.Samples - samplesBefore;
+    samples = state.Counters.Samples - counted.Samples;
+    checks = state.Counters.CheckEvaluations - counted.CheckEvaluations;
     run.SetIterationTime(seconds);
     total += seconds;
   }
   run.counters["ms"] = 1e3 * total / static_cast<double>(run.iterations());
   run.counters["samples"] = static_cast<double>(samples);
+  run.counters["check_evaluations"] = static_cast<double>(checks);
   run.counters["allocations"] = static_cast<double>(allocated);
 }
 
