@@ -121,6 +121,8 @@ ExprTraits TraitsOf(const CompiledExpr& expr) {
     continuous[i] = ok || mask == 0;
   }
   traits.Continuous = continuous[program.root];
+  for (std::size_t i = 0; i < 3; ++i)
+    traits.Reads[i] = (depends[program.root] & Bit(static_cast<Variable>(i))) != 0;
 
   const Node& root = program.nodes[program.root];
   for (std::size_t i = 0; i < 3; ++i) {

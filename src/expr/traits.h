@@ -18,6 +18,10 @@ struct ExprTraits {
   // and no other term in v. Then F, as evaluated, is monotone in v: rounding is monotone, and
   // the terms before and after do not depend on v.
   std::array<bool, 3> Monotone{};
+  // Per coordinate: F may depend on it, the text naming it (all three for a text outside the
+  // compiled form). F is one and the same value, bit for bit, at points that differ only in
+  // coordinates it does not read.
+  std::array<bool, 3> Reads{true, true, true};
   friend bool operator==(const ExprTraits&, const ExprTraits&) = default;
 };
 

@@ -1,11 +1,14 @@
 #include "sections/touching.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "expr/traits.h"
 #include "sections/section_checks.h"
 
 namespace sections {
@@ -41,7 +44,7 @@ struct GridPoint {
 class Surface {
  public:
   explicit Surface(const SectionContext& context)
-      : context_(context), expr_(context.Checks->Expr(context)) {}
+      : context_(context), expr_(context.Checks->Expr(context)), reads_(TraitsOf(expr_).Reads) {}
 
   // F at (a, b), or nothing where F is undefined or its evaluation faults.
   std::optional<Extended> At(double a, double b) const {
@@ -64,21 +67,46 @@ class Surface {
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
     ++context_.State.Counters.CheckEvaluations;
+    // F at a point that differs from an earlier one only in coordinates F does not read is the
+    // earlier value: a search along a grid direction in which F is constant costs one
+    // evaluation.
+    const std::array<std::uint64_t, 3> key = KeyOf(s);
+    Remembered& slot = remembered_[(key[0] ^ key[1] * 3 ^ key[2] * 5) % remembered_.size()];
+    if (slot.valid && slot.key == key) return slot.value;
+    std::optional<Extended> value;
     EvalResult result;
     try {
       expr_.Evaluate(result, s.X, s.Y, s.Z);
+      if (!result.Undefined) value = result.Value;
     } catch (const ArithmeticError&) {
-      return std::nullopt;  // not a sample: the fault is not raised here
+      // Not a sample: the fault is not raised here.
     }
-    if (result.Undefined) return std::nullopt;
-    return result.Value;
+    slot = {true, key, value};
+    return value;
   }
 
   const SectionContext& Context() const { return context_; }
 
  private:
+  // The bits of the coordinates F reads, 0 for the others.
+  std::array<std::uint64_t, 3> KeyOf(const SpacePoint& s) const {
+    const double xyz[3] = {s.X, s.Y, s.Z};
+    std::array<std::uint64_t, 3> key{};
+    for (std::size_t v = 0; v < 3; ++v)
+      key[v] = reads_[v] ? std::bit_cast<std::uint64_t>(xyz[v]) : 0;
+    return key;
+  }
+
+  struct Remembered {
+    bool valid = false;
+    std::array<std::uint64_t, 3> key{};
+    std::optional<Extended> value;
+  };
+
   const SectionContext& context_;
   const CompiledExpr& expr_;
+  const std::array<bool, 3> reads_;
+  mutable std::array<Remembered, 64> remembered_{};
 };
 
 bool Positive(Extended v) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace sections {
 namespace {
 
@@ -50,6 +52,27 @@ TEST(ExprTraits, ContinuityAndMonotoneCoordinates) {
     EXPECT_EQ(traits.Monotone[1], c.monotoneY) << c.text;
     EXPECT_EQ(traits.Monotone[2], c.monotoneZ) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace sections
+
+namespace sections {
+namespace {
+
+// The coordinates F reads are those its text names, wherever they stand; a text the compiled
+// form leaves to the text evaluator may read any.
+TEST(ExprTraits, CoordinatesRead) {
+  struct Case {
+    const char* text;
+    std::array<bool, 3> reads;
+  };
+  const Case cases[] = {
+      {"2*z-x^2+y^2", {true, true, true}},   {"x^2-y^2/4-1", {true, true, false}},
+      {"sin(cos(y))", {false, true, false}}, {"0*z+1", {false, false, true}},
+      {"3-4", {false, false, false}},        {"2^(x*y)", {true, true, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TraitsOf(CompiledExpr(c.text)).Reads, c.reads) << c.text;
 }
 
 }  // namespace
