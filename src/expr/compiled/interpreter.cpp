@@ -27,6 +27,17 @@ double Positive(double base, double exponent) {
 
 template <bool Memo>
 inline Extended PowerOf(Extended base, Extended exponent, const Frame& frame) {
+  // The rules for the exponent 2, which is whole, positive and even: +0 for a zero base, else
+  // the square of the magnitude rounded to Double.
+  if (exponent == 2 && !IsUndefined(base)) {
+    if (base == 0) return 0;
+    const double magnitude = RoundToDouble(base > 0 ? base : -base);
+    if constexpr (Memo) {
+      return (*frame.powers)(magnitude, 2.0);
+    } else {
+      return SquarePositive(magnitude);
+    }
+  }
   if constexpr (Memo) {
     return ValueOf(CombinePowerThrough(ResultOf(base), ResultOf(exponent), *frame.powers));
   } else {
