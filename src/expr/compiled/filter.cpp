@@ -306,14 +306,14 @@ void Identity(const double* in, double* out, std::size_t n) {
         // An argument known to be exactly 0 has the root +0.
         const bool zero = magnitude == 0 && b[i] == 0;
         const double rounded = Rounded(magnitude, b[i]);
-        const bool far = BoundPower(magnitude, rounded, root.reciprocal, out[i], outBound[i]);
+        double bound = 0;
+        const bool far = BoundPower(magnitude, rounded, root.reciprocal, out[i], bound);
         bad[i] += Doubt((!zero) & (far | !(magnitude > 2 * rounded) | !(magnitude >= 0x1p-1000) |
-                                   (a < 0 && !root.odd)));
-        if (a < 0) out[i] = -out[i];
-        if (zero) {
-          out[i] = 0;
-          outBound[i] = 0;
-        }
+                                   ((a < 0) & !root.odd)));
+        // Selects rather than branches, so that the loop vectorises.
+        const double withSign = a < 0 ? -out[i] : out[i];
+        out[i] = zero ? 0.0 : withSign;
+        outBound[i] = zero ? 0.0 : bound;
       }
       return;
     }
@@ -455,35 +455,6 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
   sectionUsable_ = true;
 }
 
-bool SignFilter::Row(const Program& program, const Held* section, const Held* row,
-                     std::int8_t* signs) const {
-  if (!usable_ || !sectionUsable_) return false;
-  const std::size_t n = columns_;
-  Frame frame;
-  frame.section = section;
-  frame.row = row;
-  for (const Leaf& leaf : leaves_) {
-    if (leaf.coordinate || leaf.source != HeldSource::Row) continue;
-    double value = 0;
-    double bound = 0;
-    if (!Bounded(HeldAt(program, leaf.source, leaf.entry, frame), value, bound)) return false;
-    double* const values = values_.data() + static_cast<std::size_t>(leaf.slot) * n;
-    double* const bounds = bounds_.data() + static_cast<std::size_t>(leaf.slot) * n;
-    std::fill(values, values + n, value);
-    std::fill(bounds, bounds + n, bound);
-  }
-  std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
-  std::size_t power = 0;
-  for (const Step& step : steps_) {
-    RunStep(step, n, power);
-    if (step.kind == StepKind::Power) ++power;
-  }
-  const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
-  const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
-  Decide(values, bounds, bad_.data(), signs, n);
-  return true;
-}
-
 // Both run as the processor allows: with AVX2 four columns a step, else two.
 [[gnu::target_clones("avx2", "default")]] void SignFilter::Decide(const double* values,
                                                                   const double* bounds,
@@ -496,24 +467,6 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
     const int positive = values[i] > 0;
     signs[i] = static_cast<std::int8_t>(kPending - sure * (kPending + 1 - 2 * positive));
   }
-}
-
-bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
-  if (!usable_ || !sectionUsable_ || columns_ != 1) return false;
-  for (const Leaf& leaf : leaves_) {
-    if (!leaf.coordinate) continue;
-    values_[leaf.slot] = xyz[static_cast<int>(leaf.variable)];
-    bounds_[leaf.slot] = 0;
-  }
-  bad_[0] = columnBad_[0];
-  std::size_t power = 0;
-  for (const Step& step : steps_) {
-    RunStep(step, 1, power);
-    if (step.kind == StepKind::Power) ++power;
-  }
-  value = values_[rootSlot_];
-  bound = bounds_[rootSlot_];
-  return bad_[0] == 0;
 }
 
 // The inputs of a step of K operands, as FusedSum and FusedProduct read them.
@@ -668,14 +621,14 @@ template <std::size_t K, typename In>
         // exponent; the interpreter rounds any other base to Double first.
         const bool zero = base == 0 && b[i] == 0 && e.value > 0;
         const double bound = Rounded(base, b[i]);
-        const bool far = BoundPower(base, bound, e.value, out[i], outBound[i]);
+        double powerBound = 0;
+        const bool far = BoundPower(base, bound, e.value, out[i], powerBound);
         bad[i] += Doubt(
-            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | (v[i] < 0 && !e.whole)));
-        if (v[i] < 0 && e.odd) out[i] = -out[i];
-        if (zero) {
-          out[i] = 0;
-          outBound[i] = 0;
-        }
+            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | ((v[i] < 0) & !e.whole)));
+        // Selects rather than branches, so that the loop vectorises.
+        const double withSign = ((v[i] < 0) & e.odd) ? -out[i] : out[i];
+        out[i] = zero ? 0.0 : withSign;
+        outBound[i] = zero ? 0.0 : powerBound;
       }
       Large(out, outBound, bad, n);
       break;
@@ -684,6 +637,54 @@ template <std::size_t K, typename In>
       RunFunction(step.function, valuesOf(inputs[0]), boundsOf(inputs[0]), out, outBound, bad, n);
       break;
   }
+}
+
+// After the multiversioned kernels: a call may not come before their definition.
+bool SignFilter::Row(const Program& program, const Held* section, const Held* row,
+                     std::int8_t* signs) const {
+  if (!usable_ || !sectionUsable_) return false;
+  const std::size_t n = columns_;
+  Frame frame;
+  frame.section = section;
+  frame.row = row;
+  for (const Leaf& leaf : leaves_) {
+    if (leaf.coordinate || leaf.source != HeldSource::Row) continue;
+    double value = 0;
+    double bound = 0;
+    if (!Bounded(HeldAt(program, leaf.source, leaf.entry, frame), value, bound)) return false;
+    double* const values = values_.data() + static_cast<std::size_t>(leaf.slot) * n;
+    double* const bounds = bounds_.data() + static_cast<std::size_t>(leaf.slot) * n;
+    std::fill(values, values + n, value);
+    std::fill(bounds, bounds + n, bound);
+  }
+  std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
+  std::size_t power = 0;
+  for (const Step& step : steps_) {
+    RunStep(step, n, power);
+    if (step.kind == StepKind::Power) ++power;
+  }
+  const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
+  const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
+  Decide(values, bounds, bad_.data(), signs, n);
+  return true;
+}
+
+bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
+  if (!usable_ || !sectionUsable_ || columns_ != 1) return false;
+  for (const Leaf& leaf : leaves_) {
+    if (!leaf.coordinate) continue;
+    values_[leaf.slot] = xyz[static_cast<int>(leaf.variable)];
+    bounds_[leaf.slot] = 0;
+  }
+  bad_[0] = columnBad_[0];
+  std::size_t power = 0;
+  for (const Step& step : steps_) {
+    RunStep(step, 1, power);
+    if (step.kind == StepKind::Power) ++power;
+  }
+  value = values_[rootSlot_];
+  bound = bounds_[rootSlot_];
+  return bad_[0] == 0;
 }
 
 }  // namespace sections::compiled
