@@ -16,10 +16,7 @@ extern "C" {
 [[gnu::target("avx2")]] __m256d _ZGVdN4v_log(__m256d);
 [[gnu::target("avx2")]] __m256d _ZGVdN4v_log10(__m256d);
 [[gnu::target("avx2")]] __m256d _ZGVdN4v_atan(__m256d);
-[[gnu::target("avx2")]] __m256d _ZGVdN4vv_pow(__m256d, __m256d);
 }
-
-const bool kVector = __builtin_cpu_supports("avx2");
 
 using Vector = __m256d (*)(__m256d);
 using Scalar = double (*)(double);
@@ -31,17 +28,39 @@ using Scalar = double (*)(double);
   return i;
 }
 
+// Whether each vector routine gives its scalar twin's values on a few arguments, to well within
+// the error the bounds allow: where a compiler passes the vector arguments otherwise than the
+// library expects (one did so for the two-argument power), the scalar routines stay in charge.
+bool VectorRoutinesAgree() {
+  struct Twins {
+    Vector vector;
+    Scalar scalar;
+  };
+  const Twins routines[] = {
+      {_ZGVdN4v_sin, [](double v) { return std::sin(v); }},
+      {_ZGVdN4v_cos, [](double v) { return std::cos(v); }},
+      {_ZGVdN4v_exp, [](double v) { return std::exp(v); }},
+      {_ZGVdN4v_log, [](double v) { return std::log(v); }},
+      {_ZGVdN4v_log10, [](double v) { return std::log10(v); }},
+      {_ZGVdN4v_atan, [](double v) { return std::atan(v); }},
+  };
+  const double in[8] = {0.3, 1.7, 2.9, 4.1, 0.05, 7.5, 12.25, 30.5};
+  for (const auto& [vector, scalar] : routines) {
+    double out[8];
+    VectorPart(vector, in, out, 8);
+    for (int i = 0; i < 8; ++i) {
+      const double expected = scalar(in[i]);
+      if (!(std::fabs(out[i] - expected) <= std::fabs(expected) * 0x1p-45)) return false;
+    }
+  }
+  return true;
+}
+
+const bool kVector = __builtin_cpu_supports("avx2") && VectorRoutinesAgree();
+
 void Run(Vector vector, Scalar scalar, const double* in, double* out, std::size_t n) {
   const std::size_t done = kVector ? VectorPart(vector, in, out, n) : 0;
   for (std::size_t i = done; i < n; ++i) out[i] = scalar(in[i]);
-}
-
-[[gnu::target("avx2")]] std::size_t VectorPow(const double* in, double exponent, double* out,
-                                              std::size_t n) {
-  const __m256d e = _mm256_set1_pd(exponent);
-  std::size_t i = 0;
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, _ZGVdN4vv_pow(_mm256_loadu_pd(in + i), e));
-  return i;
 }
 
 }  // namespace
@@ -72,8 +91,7 @@ void Atan(const double* in, double* out, std::size_t n) {
 }
 
 void Pow(const double* in, double exponent, double* out, std::size_t n) {
-  const std::size_t done = kVector ? VectorPow(in, exponent, out, n) : 0;
-  for (std::size_t i = done; i < n; ++i) out[i] = std::pow(in[i], exponent);
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::pow(in[i], exponent);
 }
 
 }  // namespace sections::compiled::bulk

@@ -1,7 +1,8 @@
 #pragma once
 
 // The C library's elementary routines over arrays of Doubles: its vector routines where the
-// processor has AVX2, its scalar ones elsewhere and for the elements left over. Either is within
+// processor has AVX2 (and they agree with the scalar ones at start), its scalar ones elsewhere
+// and for the elements left over; powers always scalar. Either is within
 // 4 units in the last place of the exact result by the library's own account; in and out may be
 // the same array.
 
