@@ -36,6 +36,25 @@ double SquarePositive(double base) {
   return PowerPositive(base, 2);
 }
 
+double SquareRootPositive(double base) {
+  if (!(base >= 0x1p-1000 && base <= 0x1p1000)) return PowerPositive(base, 0.5);
+  const double root = std::sqrt(base);
+  // The exact root is root + (base - root^2) / (2 root) to far beyond a Double's precision, with
+  // root^2 split exactly into square + error (Dekker's product).
+  const double square = root * root;
+  const double split = 134217729.0 * root;
+  const double high = split - (split - root);
+  const double low = root - high;
+  const double error = ((high * high - square) + 2 * high * low) + low * low;
+  const double beyond = ((base - square) - error) / (2 * root);
+  // As for the square, with t = ln base / 2 and a margin for beyond's own rounding.
+  const double t = 0.5 * (std::abs(std::ilogb(base)) + 1) * 0.6932;
+  const double spread = root * ((t + 1) * 0x1p-59 + 0x1p-70);
+  const double below = std::bit_cast<double>(std::bit_cast<std::uint64_t>(root) - 1);
+  if (std::fabs(beyond) + spread < (root - below) * 0.5 * (1 - 0x1p-20)) return root;
+  return PowerPositive(base, 0.5);
+}
+
 namespace power_detail {
 
 bool TruncatedIsOdd(Extended b) {

@@ -23,6 +23,10 @@ double PowerPositive(double base, double exponent);
 // exponential is 8 units in their last place.
 double SquarePositive(double base);
 
+// PowerPositive(base, 0.5), bit for bit, the same way: the correctly rounded square root wherever
+// the exact root lies far enough from a midpoint between two Doubles.
+double SquareRootPositive(double base);
+
 // The power of base A and exponent B (the two operand results, in this order), by the first
 // rule that fits:
 //   A or B undefined                                  -> undefined

@@ -116,11 +116,12 @@ TEST(ArithmeticError, Messages) {
 namespace sections {
 namespace {
 
-// The square taken without the extended routines where they are sure to agree is PowerPositive's
-// bit for bit: bases spread over the whole range the shortcut takes and beyond it, bases next to
-// 1 and to powers of two (where the gap below a square halves), grid coordinates, and bases one
-// Double step from squares that lie on or next to a midpoint between two Doubles.
-TEST(SquarePositive, GivesPowerPositiveBitForBit) {
+// The square and the square root taken without the extended routines where they are sure to
+// agree are PowerPositive's bit for bit: bases spread over the whole range the shortcut takes and
+// beyond it, bases next to 1 and to powers of two (where the gap below a square halves), grid
+// coordinates, and bases one Double step from squares that lie on or next to a midpoint between two
+// Doubles.
+TEST(SquareAndRoot, GivePowerPositiveBitForBit) {
   std::mt19937_64 random(20261222u);
   std::uniform_real_distribution<double> exponent(-530, 511);
   std::uniform_real_distribution<double> near(-1e-6, 1e-6);
@@ -138,6 +139,15 @@ TEST(SquarePositive, GivesPowerPositiveBitForBit) {
     ASSERT_EQ(std::bit_cast<std::uint64_t>(SquarePositive(b)),
               std::bit_cast<std::uint64_t>(PowerPositive(b, 2)))
         << std::hexfloat << b;
+    // The squares of these bases, and their neighbours, for the square root.
+    if (b > 0x1p500) continue;
+    const double square = b * b;
+    for (const double c : {b, square, std::nextafter(square, 0.0), std::nextafter(square, 1e300)}) {
+      if (!(c > 0)) continue;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(SquareRootPositive(c)),
+                std::bit_cast<std::uint64_t>(PowerPositive(c, 0.5)))
+          << std::hexfloat << c;
+    }
   }
 }
 

@@ -174,8 +174,18 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
     case NodeKind::Function: {
       const Extended argument = RunOperand<Memo>(program, program.operands[node.first].node, frame);
       if (IsUndefined(argument)) return argument;
+      const NamedFunction& function = program.functions[node.function];
+      if (function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
+          function.root.reciprocal == 0.5) {
+        // The square root by the root rules: the argument rounded to Double, +0 for 0,
+        // undefined below it, else its power 1/2.
+        const double v = RoundToDouble(argument);
+        if (v == 0) return 0;
+        if (v < 0) return kUndefinedValue;
+        return SquareRootPositive(v);
+      }
       EvalResult r{argument, false};
-      ApplyFunction(program.functions[node.function], r);
+      ApplyFunction(function, r);
       return ValueOf(r);
     }
   }
