@@ -196,6 +196,15 @@ void PassOver(const SectionContext& context, std::size_t intervals) {
   context.State.Counters.Samples += 2 * intervals;
 }
 
+// The positions that bound the intervals, the first's start to the last's end.
+std::vector<int> EndsOf(const std::vector<Interval>& intervals) {
+  std::vector<int> ends;
+  ends.reserve(intervals.size() + 1);
+  for (const Interval& interval : intervals) ends.push_back(interval.From);
+  ends.push_back(intervals.back().To);
+  return ends;
+}
+
 // Column pass: along each visited column, coarse intervals of rows whose end samples differ in
 // sign are walked pixel by pixel. With the sign cache the intervals that need the rules are
 // found row by row, and the rules then run on them in the pass's order, column by column.
@@ -205,10 +214,7 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
       CoarsePositions(layout.PlaneLeft, layout.PlaneRight, steps.Column);
   const std::vector<Interval> intervals =
       CoarseIntervals(layout.PlaneTop, layout.PlaneBottom, steps.Row);
-  std::vector<int> rows;
-  rows.reserve(intervals.size() + 1);
-  for (const Interval& interval : intervals) rows.push_back(interval.From);
-  rows.push_back(intervals.back().To);
+  const std::vector<int> rows = EndsOf(intervals);
   const CoarseRows signs(context, rows, columns);
   if (!signs.Ready()) {
     for (const int a : columns) {
@@ -242,10 +248,7 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
   const std::vector<int> rows = CoarsePositions(layout.PlaneTop, layout.PlaneBottom, steps.Row);
   const std::vector<Interval> intervals =
       CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column);
-  std::vector<int> columns;
-  columns.reserve(intervals.size() + 1);
-  for (const Interval& interval : intervals) columns.push_back(interval.From);
-  columns.push_back(intervals.back().To);
+  const std::vector<int> columns = EndsOf(intervals);
   const CoarseRows signs(context, rows, columns);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::size_t passed = 0;

@@ -640,6 +640,14 @@ template <std::size_t K, typename In>
 }
 
 // After the multiversioned kernels: a call may not come before their definition.
+void SignFilter::RunSteps(std::size_t n) const {
+  std::size_t power = 0;
+  for (const Step& step : steps_) {
+    RunStep(step, n, power);
+    if (step.kind == StepKind::Power) ++power;
+  }
+}
+
 bool SignFilter::Row(const Program& program, const Held* section, const Held* row,
                      std::int8_t* signs) const {
   if (!usable_ || !sectionUsable_) return false;
@@ -658,11 +666,7 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
     std::fill(bounds, bounds + n, bound);
   }
   std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
-  std::size_t power = 0;
-  for (const Step& step : steps_) {
-    RunStep(step, n, power);
-    if (step.kind == StepKind::Power) ++power;
-  }
+  RunSteps(n);
   const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
   const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
   Decide(values, bounds, bad_.data(), signs, n);
@@ -677,11 +681,7 @@ bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
     bounds_[leaf.slot] = 0;
   }
   bad_[0] = columnBad_[0];
-  std::size_t power = 0;
-  for (const Step& step : steps_) {
-    RunStep(step, 1, power);
-    if (step.kind == StepKind::Power) ++power;
-  }
+  RunSteps(1);
   value = values_[rootSlot_];
   bound = bounds_[rootSlot_];
   return bad_[0] == 0;

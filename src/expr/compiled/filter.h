@@ -80,6 +80,8 @@ class SignFilter {
   };
 
   std::uint32_t SlotOf(const Program& program, std::uint32_t node);
+  // Every step over rows of n columns, in order; exponent counts the powers met before.
+  void RunSteps(std::size_t n) const;
   void RunStep(const Step& step, std::size_t n, std::size_t exponent) const;
   void SumAtOnce(const Step& step, std::size_t n) const;
   void ProductAtOnce(const Step& step, std::size_t n) const;
