@@ -44,7 +44,10 @@ struct GridPoint {
 class Surface {
  public:
   explicit Surface(const SectionContext& context)
-      : context_(context), expr_(context.Checks->Expr(context)), reads_(TraitsOf(expr_).Reads) {}
+      : context_(context),
+        grid_(GridOf(context)),
+        expr_(context.Checks->Expr(context)),
+        reads_(TraitsOf(expr_).Reads) {}
 
   // F at (a, b), or nothing where F is undefined or its evaluation faults.
   std::optional<Extended> At(double a, double b) const {
@@ -52,11 +55,11 @@ class Surface {
     const double ib = std::floor(b);
     const int ga = static_cast<int>(ia);
     const int gb = static_cast<int>(ib);
-    const SpacePoint p = SpaceOf(context_, ga, gb);
+    const SpacePoint p = SpaceOf(grid_, ga, gb);
     SpacePoint s = p;
     if (a != ia || b != ib) {
-      const SpacePoint pa = SpaceOf(context_, ga + 1, gb);
-      const SpacePoint pb = SpaceOf(context_, ga, gb + 1);
+      const SpacePoint pa = SpaceOf(grid_, ga + 1, gb);
+      const SpacePoint pb = SpaceOf(grid_, ga, gb + 1);
       const double fa = a - ia;
       const double fb = b - ib;
       s = {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
@@ -87,6 +90,18 @@ class Surface {
 
   const SectionContext& Context() const { return context_; }
 
+  // Whether At(a, b) is one function of a alone (along false: of b alone), bit for bit: F does
+  // not read the coordinate that b (a) stands for. The coordinates F does read are then those
+  // of a (b) and the level, and At's terms in the other grid direction add +0 to them (a
+  // fraction times a difference of equal coordinates), which leaves every one of them as it is
+  // unless it is -0: the grid's coordinates are whole numbers over positive units, never -0,
+  // and so the level must not be -0 either.
+  bool OfOneCoordinate(bool alongA) const {
+    const Variable other = alongA ? grid_.Row : grid_.Column;
+    return !reads_[static_cast<std::size_t>(other)] &&
+           !(grid_.Level == 0 && std::signbit(grid_.Level));
+  }
+
  private:
   // The bits of the coordinates F reads, 0 for the others.
   std::array<std::uint64_t, 3> KeyOf(const SpacePoint& s) const {
@@ -104,6 +119,7 @@ class Surface {
   };
 
   const SectionContext& context_;
+  const PlaneGrid grid_;  // the context's, as SpaceOf(context, a, b) takes it
   const CompiledExpr& expr_;
   const std::array<bool, 3> reads_;
   mutable std::array<Remembered, 64> remembered_{};
@@ -200,6 +216,8 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
   double b = b0;
   double reach = kLattice;
   for (int round = 0; round < kRounds; ++round) {
+    const double startA = a;
+    const double startB = b;
     for (const bool alongA : {true, false}) {
       const LineMinimum m = MinimiseAlong(surface, a, b, alongA, reach, positive);
       if (m.outcome == LineMinimum::Lost) return std::nullopt;
@@ -210,6 +228,11 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
         return GridPoint{static_cast<int>(std::lround(a)), static_cast<int>(std::lround(b))};
       }
     }
+    // A round depends only on where it starts and its reach: one at the least reach that ends
+    // where it began is what every later round does again.
+    if (reach == 1 && std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(startA) &&
+        std::bit_cast<std::uint64_t>(b) == std::bit_cast<std::uint64_t>(startB))
+      return std::nullopt;
     reach = std::max(1.0, reach / 2);
   }
   return std::nullopt;
@@ -361,9 +384,36 @@ void DrawTouchingZeros(const SectionContext& context) {
     context.State.LastSection.Uncertain += static_cast<int>(candidates.size());
     return;
   }
+  // Where At is a function of a alone, so are the lattice values and every step of Refine: its
+  // searches along b find nothing lower than where they start (all values are equal) and leave
+  // b as it is, and those along a, the changes across and the tests at the rounding level do
+  // not depend on b. Every candidate of one lattice column then refines to the same a, or to
+  // nothing, with its own b; so with b alone and the lattice rows.
+  const bool byColumn = surface.OfOneCoordinate(true);
+  const bool byRow = !byColumn && surface.OfOneCoordinate(false);
+  struct Refined {
+    std::size_t Line = 0;      // the lattice column (row)
+    std::optional<int> Moved;  // the grid coordinate it refines to, if any
+  };
+  std::array<Refined, kMostCandidates> refined;
+  std::size_t refinedCount = 0;
   for (const auto& [i, j] : candidates) {
-    const std::optional<GridPoint> zero =
-        Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+    std::optional<GridPoint> zero;
+    if (byColumn || byRow) {
+      const std::size_t line = byColumn ? i : j;
+      std::size_t k = 0;
+      while (k < refinedCount && refined[k].Line != line) ++k;
+      if (k == refinedCount) {
+        const std::optional<GridPoint> q =
+            Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+        refined[refinedCount++] = {line,
+                                   q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt};
+      }
+      const std::optional<int> moved = refined[k].Moved;
+      if (moved) zero = byColumn ? GridPoint{*moved, bs[j]} : GridPoint{as[i], *moved};
+    } else {
+      zero = Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+    }
     if (zero) DrawFrom(surface, *zero);
   }
 }

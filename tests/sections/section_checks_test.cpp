@@ -173,6 +173,10 @@ TEST(HonestSections, FixturesDrawTheirTrueCurvesOnly) {
       {"(x^2+y^2+z^2-4)^2", Axis::Z, -26, "z=-1.000 closed 1", false},
       {"(x^2+y^2+z^2-4)^2", Axis::Y, 26, "y=1.000 closed 1", false},
       {"(x^2+y^2+z^2-4)^2", Axis::Z, 52, "z=2.000 point", false},
+      // F reads one grid coordinate only: a touching line along the other, whose candidates
+      // share one refinement.
+      {"(y-0.3)^2*(x^2+1)", Axis::X, 26, "x=1.000 open 1", false},
+      {"(z+0.4)^2*(x^2+1)", Axis::X, 26, "x=1.000 open 1", false},
   };
   for (const Case& c : cases) {
     const Drawn drawn = DrawOne(c.expr, c.axis, c.offset);
