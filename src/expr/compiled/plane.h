@@ -22,6 +22,8 @@ inline constexpr std::uint8_t kBothBits = kColumnBit | kRowBit;
 
 // Sums of Doubles below this magnitude cannot overflow.
 inline constexpr double kFarFromOverflow = 0x1p1020;
+// A running total of up to 32 parts below this magnitude stays below kFarFromOverflow.
+inline constexpr double kModest = 0x1p1000;
 
 class Plane {
  public:
@@ -50,7 +52,8 @@ class Plane {
     std::uint32_t entry = 0;
     std::vector<double> values;
     std::vector<std::uint8_t> faults;
-    // The columns where the value is a NaN or too large for a plain comparison.
+    // The columns where the value is a NaN or not below kModest, too large for a plain
+    // comparison.
     std::vector<std::uint32_t> special;
   };
   // A part as one column meets it: its value, or the sign the evaluation stops with (kPending
@@ -77,6 +80,7 @@ class Plane {
   void TailRow(std::size_t row, std::int8_t* signs) const;
   void SumRow(const PartValue* rowParts, std::int8_t* signs) const;
   void OneTermRow(double total, std::int8_t* signs) const;
+  void ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const;
   std::int8_t SumColumn(std::size_t column, const PartValue* rowParts) const;
   void ProductRow(double total, std::int8_t* signs) const;
 
@@ -100,6 +104,9 @@ class Plane {
   Node root_;
   TailTerm start_;
   std::vector<TailTerm> tail_;
+  // The one part of the tail (0 the start, k + 1 the k-th term) held per column, when every
+  // other part held for all columns is a modest number; -1 otherwise.
+  int thresholdPart_ = -1;
   PowerMemo powers_;
   // Decides most signs of a row that the tail does not take.
   SignFilter filter_;

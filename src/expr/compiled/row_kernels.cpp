@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -81,7 +82,7 @@ void Plane::RoundTails() {
           term.faults[i] = 1;
         }
       }
-      if (!(std::fabs(term.values[i]) < kFarFromOverflow))
+      if (!(std::fabs(term.values[i]) < kModest))
         term.special.push_back(static_cast<std::uint32_t>(i));
     }
   };
@@ -91,6 +92,21 @@ void Plane::RoundTails() {
     start_.values.clear();
   }
   for (TailTerm& term : tail_) perColumn(term, true);
+  // A threshold row needs one part that varies by column and every part held for all columns
+  // modest (the row's parts are looked at per row).
+  thresholdPart_ = -1;
+  if (root_.kind != NodeKind::Sum || columnValues_.empty()) return;
+  int varying = 0;
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
+    if (term.source == HeldSource::Column) {
+      ++varying;
+      thresholdPart_ = static_cast<int>(k);
+    } else if (!term.values.empty() && !term.special.empty()) {
+      varying = 2;
+    }
+  }
+  if (varying != 1) thresholdPart_ = -1;
 }
 
 void Plane::TailRow(std::size_t row, std::int8_t* signs) const {
@@ -182,6 +198,112 @@ void Plane::OneTermRow(double total, std::int8_t* signs) const {
   }
 }
 
+// A sum whose one varying part c is held per column, every other part modest and fixed for the
+// row. Every step rounds a monotone operation monotonely and the last step's sign is that of its
+// exact result (a zero is -1), so the sign is a step function of c: -1 up to a threshold and +1
+// after it where c is the start or added, the other way round where it is subtracted. With
+// every part below kModest no step overflows. The threshold is found among the ordered Doubles
+// below kModest by the sum's own steps, from the root the Doubles give outwards by doubling
+// strides and then by halving; every column is then one comparison, but for the columns where
+// c is a NaN or not modest, which are taken step by step.
+void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
+  const auto v = static_cast<std::size_t>(thresholdPart_);
+  const std::size_t last = tail_.size() - 1;
+  std::array<double, kMaxTailParts> parts;
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
+    parts[k] = term.values.empty() ? rowParts[k].value : term.values[0];
+  }
+  const auto adds = [&](std::size_t k) { return k == 0 || tail_[k - 1].mark == PlusMark; };
+  const bool rises = adds(v);
+  // The rest of the sum in Doubles, for the root the search starts from.
+  double rest = 0;
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    if (k != v) rest = adds(k) ? rest + parts[k] : rest - parts[k];
+  }
+  // The Doubles ordered as integers, -0 and +0 both as 0.
+  const auto keyOf = [](double x) {
+    const auto bits = std::bit_cast<std::int64_t>(x);
+    return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
+  };
+  const auto valueOf = [](std::int64_t key) {
+    return key < 0 ? -std::bit_cast<double>(-key) : std::bit_cast<double>(key);
+  };
+  // Whether c of the given key lies past the threshold: +1 for a rising sum, -1 for a falling.
+  const auto past = [&](std::int64_t key) {
+    parts[v] = valueOf(key);
+    double running = parts[0];
+    for (std::size_t k = 1; k <= last; ++k) {
+      running = adds(k) ? AddRounded(running, parts[k]) : SubtractRounded(running, parts[k]);
+    }
+    const bool positive = LastSumSign(running, parts[last + 1], adds(last + 1)) > 0;
+    return positive == rises;
+  };
+  const std::int64_t high = keyOf(std::nextafter(kModest, 0.0));
+  const std::int64_t low = -high;
+  const std::int64_t start = std::clamp(keyOf(rises ? -rest : rest), low, high);
+  // Keys span more than an int64, so their distances and steps are taken unsigned.
+  const auto step = [](std::int64_t key, std::uint64_t by, bool up) {
+    const auto bits = static_cast<std::uint64_t>(key);
+    return static_cast<std::int64_t>(up ? bits + by : bits - by);
+  };
+  const auto distance = [](std::int64_t from, std::int64_t to) {
+    return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
+  };
+  // below is not past (or low - 1), above is past (or high + 1).
+  std::int64_t below = 0;
+  std::int64_t above = 0;
+  if (past(start)) {
+    above = start;
+    for (std::uint64_t stride = 1;; stride *= 2) {
+      if (distance(low, above) < stride) {
+        below = past(low) ? low - 1 : low;
+        if (below == low - 1) above = low;
+        break;
+      }
+      const std::int64_t probe = step(above, stride, false);
+      if (!past(probe)) {
+        below = probe;
+        break;
+      }
+      above = probe;
+    }
+  } else {
+    below = start;
+    for (std::uint64_t stride = 1;; stride *= 2) {
+      if (distance(below, high) < stride) {
+        above = past(high) ? high : high + 1;
+        if (above == high + 1) below = high;
+        break;
+      }
+      const std::int64_t probe = step(below, stride, true);
+      if (past(probe)) {
+        above = probe;
+        break;
+      }
+      below = probe;
+    }
+  }
+  while (distance(below, above) > 1) {
+    const std::int64_t middle = step(below, distance(below, above) / 2, true);
+    if (past(middle)) {
+      above = middle;
+    } else {
+      below = middle;
+    }
+  }
+  // c is past the threshold where its key is above below, that is, where c > valueOf(below)
+  // and c >= valueOf(above): valueOf(below) ranges down to -kModest, valueOf(above) up to
+  // kModest, beyond every modest c.
+  const TailTerm& term = v == 0 ? start_ : tail_[v - 1];
+  if (rises) {
+    CompareRow<true>(term.values.data(), columnValues_.size(), valueOf(below), signs);
+  } else {
+    CompareRow<false>(term.values.data(), columnValues_.size(), valueOf(above), signs);
+  }
+  for (const std::uint32_t i : term.special) signs[i] = SumColumn(i, rowParts);
+}
+
 // Any mix of parts held per column, row, section or as numbers, two columns a step in Doubles.
 // A running-total step is the extended sum rounded to Double, which is the Double sum d itself
 // unless the extended rounding lands on the midpoint between two Doubles while the exact sum
@@ -207,6 +329,17 @@ void Plane::SumRow(const PartValue* rowParts, std::int8_t* signs) const {
   if (tail_.size() == 1 && start_.values.empty() && !tail_[0].values.empty()) {
     OneTermRow(rowParts[0].value, signs);
     return;
+  }
+  if (thresholdPart_ >= 0) {
+    bool modest = true;
+    for (std::size_t k = 0; k <= tail_.size(); ++k) {
+      const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
+      if (term.values.empty() && !(std::fabs(rowParts[k].value) < kModest)) modest = false;
+    }
+    if (modest) {
+      ThresholdRow(rowParts, signs);
+      return;
+    }
   }
 
   const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
