@@ -54,6 +54,85 @@ bool ContinuousFunction(const NamedFunction& function) {
   return false;
 }
 
+// The sign a node's value is known to have wherever it is defined, faults aside, as evaluated.
+// Positive: > 0, also when rounded to Double (as a term, a divisor or a base is). Nonnegative:
+// >= 0, -0 included; anything that can underflow to 0 is no more than that.
+enum class Sign : std::uint8_t { Unknown, Nonnegative, Positive };
+
+bool AtLeast(Sign sign, Sign least) {
+  return static_cast<int>(sign) >= static_cast<int>(least);
+}
+
+Sign LiteralSign(Extended value) {
+  if (value > 0 && static_cast<double>(value) > 0) return Sign::Positive;
+  return value >= 0 ? Sign::Nonnegative : Sign::Unknown;
+}
+
+// The sign of a node from those of its operands.
+Sign SignOf(const Program& program, std::uint32_t index, const std::vector<Sign>& signs) {
+  const Node& node = program.nodes[index];
+  const Operand* operands = program.operands.data() + node.first;
+  switch (node.kind) {
+    case NodeKind::Held: {
+      const Node* literal = LiteralNode(program, index);
+      return literal ? LiteralSign(program.literals[literal->entry].value) : Sign::Unknown;
+    }
+    case NodeKind::Variable:
+      return Sign::Unknown;
+    case NodeKind::Sum: {
+      // Terms rounded to Double and added: nonnegative terms give a nonnegative sum, and with a
+      // positive one the exact sum is at least that Double, so it rounds to no less. A held
+      // start (mark 0) is added as it is; a subtracted term breaks the sign.
+      Sign sum = Sign::Nonnegative;
+      for (std::uint32_t k = 0; k < node.count; ++k) {
+        const Sign term = signs[operands[k].node];
+        if (operands[k].mark == MinusMark || term == Sign::Unknown) return Sign::Unknown;
+        if (term == Sign::Positive) sum = Sign::Positive;
+      }
+      return sum;
+    }
+    case NodeKind::Product:
+      // Products and quotients of positives can underflow to 0: nonnegative at most.
+      if (node.negate || node.single) return Sign::Unknown;
+      for (std::uint32_t k = 0; k < node.count; ++k) {
+        const Sign factor = signs[operands[k].node];
+        const Sign least = operands[k].mark == DivideMark ? Sign::Positive : Sign::Nonnegative;
+        if (!AtLeast(factor, least)) return Sign::Unknown;
+      }
+      return Sign::Nonnegative;
+    case NodeKind::Power: {
+      // A base >= 0 gives +0 or the power of a positive; an even whole exponent the power of the
+      // magnitude (or 1 for the exponent 0).
+      if (AtLeast(signs[operands[0].node], Sign::Nonnegative)) return Sign::Nonnegative;
+      const Extended exponent = LiteralValue(program, operands[1].node);
+      const bool even = std::trunc(exponent) == exponent && std::fmod(exponent, 2) == 0;
+      return even ? Sign::Nonnegative : Sign::Unknown;
+    }
+    case NodeKind::Function: {
+      const NamedFunction& function = program.functions[node.function];
+      const Sign argument = signs[operands[0].node];
+      switch (function.id) {
+        case FunctionId::Ch:
+          // The Double nearest (e^v + e^-v) / 2, at least 1/2.
+          return Sign::Positive;
+        case FunctionId::Exp:
+          return Sign::Nonnegative;
+        case FunctionId::Abs:
+          return argument == Sign::Positive ? Sign::Positive : Sign::Nonnegative;
+        case FunctionId::None:
+          return argument;
+        case FunctionId::Root:
+          // The argument rounded to Double: +0 for 0, the power 1/n of a positive.
+          return !function.root.zero && argument != Sign::Unknown ? Sign::Nonnegative
+                                                                  : Sign::Unknown;
+        default:
+          return Sign::Unknown;
+      }
+    }
+  }
+  return Sign::Unknown;
+}
+
 std::uint8_t Bit(Variable variable) {
   return static_cast<std::uint8_t>(1u << static_cast<unsigned>(variable));
 }
@@ -86,6 +165,7 @@ ExprTraits TraitsOf(const CompiledExpr& expr) {
   const std::size_t n = program.nodes.size();
   std::vector<std::uint8_t> depends(n, 0);
   std::vector<bool> continuous(n, false);
+  std::vector<Sign> signs(n, Sign::Unknown);
   for (std::size_t i = 0; i < n; ++i) {
     const Node& node = program.nodes[i];
     const Operand* operands = program.operands.data() + node.first;
@@ -101,21 +181,34 @@ ExprTraits TraitsOf(const CompiledExpr& expr) {
       case NodeKind::Sum:
         break;
       case NodeKind::Product:
+        // A divisor that depends on coordinates must be kept off 0.
         for (std::uint32_t k = 0; k < node.count; ++k) {
-          if (operands[k].mark == DivideMark && depends[operands[k].node] != 0) ok = false;
+          const std::uint32_t divisor = operands[k].node;
+          if (operands[k].mark == DivideMark && depends[divisor] != 0 &&
+              signs[divisor] != Sign::Positive)
+            ok = false;
         }
         break;
       case NodeKind::Power: {
         const Extended base = LiteralValue(program, operands[0].node);
         const Extended exponent = LiteralValue(program, operands[1].node);
         const bool wholeExponent = exponent > 0 && std::trunc(exponent) == exponent;
-        ok = ok && (wholeExponent || base > 0);
+        // A positive base takes the power of a positive for every exponent (1 for 0).
+        ok = ok && (wholeExponent || base > 0 || signs[operands[0].node] == Sign::Positive);
         break;
       }
-      case NodeKind::Function:
-        ok = ok && ContinuousFunction(program.functions[node.function]);
+      case NodeKind::Function: {
+        const NamedFunction& function = program.functions[node.function];
+        const Sign argument = signs[operands[0].node];
+        // ln and lg of a positive value; any root but n = 0 of a value >= 0 (+0 for -0).
+        const bool log = function.id == FunctionId::Ln || function.id == FunctionId::Lg;
+        const bool root = function.id == FunctionId::Root && !function.root.zero;
+        ok = ok && (ContinuousFunction(function) || (log && argument == Sign::Positive) ||
+                    (root && argument != Sign::Unknown));
         break;
+      }
     }
+    signs[i] = SignOf(program, static_cast<std::uint32_t>(i), signs);
     depends[i] = mask;
     // Whatever depends on no coordinate is one value everywhere.
     continuous[i] = ok || mask == 0;

@@ -9,10 +9,14 @@ namespace sections {
 // What the form of an expression guarantees at every point, read off its compiled tree. Faults
 // aside; an expression that is not compiled guarantees nothing.
 struct ExprTraits {
-  // Every operation is defined and continuous for all operands: sums, products, divisions by
-  // numbers, powers with a whole positive number as exponent or a positive number as base, and
-  // the functions exp, sin, cos, pig, dog, sh, ch, th, abs and the odd roots (and anything of
-  // the numbers alone). Then F has neither poles nor undefined gaps.
+  // Every operation is defined and continuous for all operands it can meet: sums, products,
+  // divisions by numbers or by values known to be positive, powers with a whole positive number
+  // as exponent or a positive base, the functions exp, sin, cos, pig, dog, sh, ch, th, abs and
+  // the odd roots, ln and lg of positive values, the even roots of values >= 0 (and anything of
+  // the numbers alone). Signs are known from the form as evaluated: positive numbers, ch, sums
+  // of added terms >= 0 with a positive one are positive; abs, exp, even powers, roots of values
+  // >= 0, products of values >= 0 and quotients of them by positives are >= 0 (these may round
+  // to 0). Then F has neither poles nor undefined gaps.
   bool Continuous = false;
   // Per coordinate (x, y, z): F is a sum with one term c*v, v or v/c in it (c numbers, not 0)
   // and no other term in v. Then F, as evaluated, is monotone in v: rounding is monotone, and

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+
+#include "expr_differential.h"
 
 namespace sections {
 namespace {
@@ -33,7 +36,6 @@ TEST(ExprTraits, ContinuityAndMonotoneCoordinates) {
       {"x^0.5-y", false, false, true, false},
       {"x^(-1)", false, false, false, false},
       {"x^y", false, false, false, false},
-      {"r2(x^2+y^2)-z", false, false, false, true},
       {"ln(x)+lg(y)", false, false, false, false},
       {"boy(x)+cat(y)", false, false, false, false},
       // Not monotone: v divided by, twice, times 0, or inside another term too.
@@ -51,6 +53,83 @@ TEST(ExprTraits, ContinuityAndMonotoneCoordinates) {
     EXPECT_EQ(traits.Monotone[0], c.monotoneX) << c.text;
     EXPECT_EQ(traits.Monotone[1], c.monotoneY) << c.text;
     EXPECT_EQ(traits.Monotone[2], c.monotoneZ) << c.text;
+  }
+}
+
+// ln, lg, the even roots, divisions and powers are continuous where the form keeps their operand
+// off the values that break them, as evaluated: a sum of doubles >= 0 with one > 0 rounds to
+// > 0, but a product, a power or exp of anything may underflow to 0.
+TEST(ExprTraits, ContinuityFromSigns) {
+  struct Case {
+    const char* text;
+    bool continuous;
+  };
+  const Case cases[] = {
+      {"sin(x*y)+cos(z)-ln(x^2+1)", true},
+      {"r2(abs(x*y))-z", true},
+      {"(r2(x^2+y^2)-2)^2+z^2-0.81", true},
+      {"ln(1+x^2)+lg(3-1+y^2)", true},
+      {"ln(ch(x))+lg(abs(y)+z^2+0.5)", true},
+      {"r2(x^2/(y^2+1))+r4(2*x^2*exp(y))+r2(r6(abs(z)))", true},
+      {"r2(exp(x))+r2(abs(y)^3)", true},
+      {"1/(x^2+1)+z/ch(y)", true},
+      {"(x^2+1)^0.5+(y^4+2)^(-1)+(z^2+1)^x", true},
+      // Zero or below somewhere, or possibly rounded to 0.
+      {"ln(x^2-1)", false},
+      {"ln(1-2+x^2)", false},
+      {"ln(-x^2+2)", false},
+      {"ln(x^2)", false},
+      {"ln(x^2+1E-400)", false},
+      {"ln(abs(x)+abs(y))", false},
+      {"ln(exp(x))", false},
+      {"ln(x^2*(y^2+1))", false},
+      {"ln(ch(x)-1)", false},
+      {"r2(x)", false},
+      {"r2(-abs(x))", false},
+      {"r2(0-abs(x))", false},
+      {"r2(x*y)", false},
+      {"r2(x^3)", false},
+      {"r(x^2)", false},
+      {"1/(x^2)", false},
+      {"1/(x^2+y^2)", false},
+      {"1/exp(x)", false},
+      {"x/(y^2+1)*z/abs(y)", false},
+      {"x^0.5", false},
+      {"abs(x)^0.5", false},
+      {"(x^2-1)^0.5", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TraitsOf(CompiledExpr(c.text)).Continuous, c.continuous) << c.text;
+}
+
+// Over random texts: one the form calls continuous is defined at every point it does not fault
+// at, or at none (an undefined number makes it undefined everywhere).
+TEST(ExprTraits, ContinuousTextsDefinedEverywhereOrNowhere) {
+  TextGenerator generator(7);
+  for (int t = 0; t < 30000; ++t) {
+    const std::string text = generator.Text();
+    const CompiledExpr expr(text);
+    if (!TraitsOf(expr).Continuous) continue;
+    int defined = 0;
+    int undefined = 0;
+    std::array<double, 3> at{};
+    for (int p = 0; p < 32; ++p) {
+      const std::array<double, 3> xyz = {generator.Coordinate(), generator.Coordinate(),
+                                         generator.Coordinate()};
+      try {
+        EvalResult r;
+        expr.Evaluate(r, xyz[0], xyz[1], xyz[2]);
+        if (r.Undefined) {
+          ++undefined;
+          at = xyz;
+        } else {
+          ++defined;
+        }
+      } catch (const ArithmeticError&) {
+      }
+    }
+    EXPECT_TRUE(defined == 0 || undefined == 0)
+        << text << " undefined at " << at[0] << ", " << at[1] << ", " << at[2];
   }
 }
 
