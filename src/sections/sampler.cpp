@@ -143,6 +143,15 @@ const std::int8_t* SectionSampler::RowSigns(int b) {
   return row;
 }
 
+bool SectionSampler::PlaneValue(int a, int b, EvalResult& result) const {
+  if (plane_ == nullptr) return false;
+  const unsigned i = static_cast<unsigned>(a) - static_cast<unsigned>(left_);
+  const unsigned j = static_cast<unsigned>(b) - static_cast<unsigned>(top_);
+  if (i >= columns_ || j >= rows_) return false;
+  plane_->Evaluate(result, i, j);
+  return true;
+}
+
 int SectionSampler::Evaluate(int a, int b) const {
   const SpacePoint p = SpaceOf(grid_, a, b);
   kept_->Compiled().Evaluate(*result_, p.X, p.Y, p.Z);

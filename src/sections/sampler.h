@@ -160,6 +160,15 @@ class SectionSampler {
   int Left() const { return left_; }
   unsigned Columns() const { return columns_; }
 
+  // F at grid point (a, b) of the cache into result through the plane's specialised form, which
+  // gives what the compiled text gives at SpaceOf(Grid(), a, b), bit for bit, a fault raised as
+  // it raises it. False, with result as it was, where the plane is not prepared yet or the point
+  // lies outside the cache. Counts no sample.
+  bool PlaneValue(int a, int b, EvalResult& result) const;
+  const PlaneGrid& Grid() const { return grid_; }
+  // The text sampled (empty for signs given as a picture).
+  const std::string& Text() const { return kept_ ? kept_->Text() : text_; }
+
   // +1, -1 or 0 as SignAt; throws the evaluator's ArithmeticError where it would.
   int SignAt(int a, int b) {
     const unsigned i = static_cast<unsigned>(a) - static_cast<unsigned>(left_);

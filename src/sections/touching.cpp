@@ -47,7 +47,23 @@ class Surface {
       : context_(context),
         grid_(GridOf(context)),
         expr_(context.Checks->Expr(context)),
-        reads_(TraitsOf(expr_).Reads) {}
+        reads_(TraitsOf(expr_).Reads),
+        plane_(SamePlane(context.Sampler, grid_, expr_) ? context.Sampler : nullptr) {}
+
+  // F at grid point (a, b), as At(a, b): through the sampler's plane where it holds the point.
+  std::optional<Extended> AtGridPoint(int a, int b) const {
+    if (plane_ == nullptr) return At(a, b);
+    EvalResult result;
+    try {
+      if (!plane_->PlaneValue(a, b, result)) return At(a, b);
+    } catch (const ArithmeticError&) {
+      ++context_.State.Counters.CheckEvaluations;
+      return std::nullopt;
+    }
+    ++context_.State.Counters.CheckEvaluations;
+    if (result.Undefined) return std::nullopt;
+    return result.Value;
+  }
 
   // F at (a, b), or nothing where F is undefined or its evaluation faults.
   std::optional<Extended> At(double a, double b) const {
@@ -103,6 +119,18 @@ class Surface {
   }
 
  private:
+  // Whether the sampler evaluates expr, its grid points standing for the same points of space
+  // as grid's.
+  static bool SamePlane(const SectionSampler* sampler, const PlaneGrid& grid,
+                        const CompiledExpr& expr) {
+    if (sampler == nullptr || sampler->Text() != expr.Text()) return false;
+    const PlaneGrid& other = sampler->Grid();
+    return other.Column == grid.Column && other.ColumnOrigin == grid.ColumnOrigin &&
+           other.ColumnUnit == grid.ColumnUnit && other.Row == grid.Row &&
+           other.RowOrigin == grid.RowOrigin && other.RowUnit == grid.RowUnit &&
+           std::bit_cast<std::uint64_t>(other.Level) == std::bit_cast<std::uint64_t>(grid.Level);
+  }
+
   // The bits of the coordinates F reads, 0 for the others.
   std::array<std::uint64_t, 3> KeyOf(const SpacePoint& s) const {
     const double xyz[3] = {s.X, s.Y, s.Z};
@@ -122,6 +150,7 @@ class Surface {
   const PlaneGrid grid_;  // the context's, as SpaceOf(context, a, b) takes it
   const CompiledExpr& expr_;
   const std::array<bool, 3> reads_;
+  const SectionSampler* const plane_;  // null where its grid is not the context's
   mutable std::array<Remembered, 64> remembered_{};
 };
 
@@ -361,7 +390,7 @@ void DrawTouchingZeros(const SectionContext& context) {
   std::vector<Extended> values(na * nb);
   for (std::size_t j = 0; j < nb; ++j) {
     for (std::size_t i = 0; i < na; ++i) {
-      const std::optional<Extended> v = surface.At(as[i], bs[j]);
+      const std::optional<Extended> v = surface.AtGridPoint(as[i], bs[j]);
       values[j * na + i] = v ? *v : std::nan("");
     }
   }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "expr/checker.h"
+#include "expr/evaluator.h"
 #include "fixtures.h"
 #include "sections/gallery.h"
 #include "sections/sweep.h"
@@ -151,6 +154,35 @@ std::ostream& operator<<(std::ostream& out, const Sample& sample) {
   return out << sample.sign;
 }
 
+// The value, undefined or fault of one evaluation, the value's 80 bits compared.
+struct ValueAt {
+  std::optional<ArithmeticError::Kind> fault;
+  bool undefined = false;
+  std::array<unsigned char, 10> bits{};
+  friend bool operator==(const ValueAt&, const ValueAt&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const ValueAt& value) {
+  if (value.fault) return out << "fault " << *value.fault;
+  if (value.undefined) return out << "undefined";
+  for (const unsigned char byte : value.bits) out << static_cast<int>(byte) << ' ';
+  return out;
+}
+
+template <typename Evaluate>
+ValueAt ValueOf(Evaluate evaluate) {
+  ValueAt value;
+  EvalResult result;
+  try {
+    evaluate(result);
+  } catch (const ArithmeticError& e) {
+    value.fault = e.kind();
+    return value;
+  }
+  value.undefined = result.Undefined;
+  if (!result.Undefined) std::memcpy(value.bits.data(), &result.Value, value.bits.size());
+  return value;
+}
+
 Sample SampleAt(const SectionContext& context, int a, int b) {
   try {
     return {SignAt(context, a, b), std::nullopt};
@@ -163,7 +195,8 @@ Sample SampleAt(const SectionContext& context, int a, int b) {
 // outside the cache, sampled twice through one section's cache, agree with the text evaluator:
 // also where a row holds undefined points (y = 0.3, or y <= 0 in a subtracted last term) and
 // faults (y > 0.82, where e^(e^(8y)) leaves Double), and whichever point of a row is sampled
-// first.
+// first. The values through the plane's form, which the touching search takes, are the text
+// evaluator's too, bit for bit, at every point of the cache and at no point outside it.
 TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
   const char* const exprs[] = {kSampleSurfaceExpr, "ln(x+y)-z", "1/(y-0.3)+z", "exp(exp(8*y))*1-z",
                                "z-ln(y)"};
@@ -192,6 +225,19 @@ TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
             undefined += !expected.fault && expected.sign == 0;
             faults += expected.fault.has_value();
           }
+        }
+      }
+      for (int b = layout.PlaneTop - 2; b <= layout.PlaneBottom + 2; ++b) {
+        for (int a = layout.PlaneLeft - 2; a <= layout.PlaneRight + 2; ++a) {
+          const bool cached = layout.PlaneLeft - 1 <= a && a <= layout.PlaneRight + 1 &&
+                              layout.PlaneTop - 1 <= b && b <= layout.PlaneBottom + 1;
+          const SpacePoint p = SpaceOf(compiled, a, b);
+          const ValueAt expected =
+              ValueOf([&](EvalResult& r) { EvaluateExpr(expr, r, p.X, p.Y, p.Z); });
+          bool held = true;  // a fault is raised only where the point is held
+          const ValueAt value = ValueOf([&](EvalResult& r) { held = sampler.PlaneValue(a, b, r); });
+          ASSERT_EQ(held, cached) << a << "," << b;
+          if (held) ASSERT_EQ(value, expected) << a << "," << b;
         }
       }
     }
