@@ -77,46 +77,50 @@ TEST(PlaneEvaluator, RowSignsFollowTheDoubleRoundingOfEveryStep) {
 // near the modest bound and overflow, undefined and faulting columns, and rows whose threshold
 // lies beyond every column. Every plane takes every text, so the other paths meet them too.
 TEST(PlaneEvaluator, ThresholdRowsAreTheTextEvaluators) {
-  const char* const texts[] = {
-      "y+x-z",        "y-x+z",         "x+y-z",          "x-y-z",         "z-x-y+z*y",
-      "y+z+x",        "y+x+z+z+y",     "y-x-z-y-z",      "y*1E300+x-y*1E300-z",
-      "x*x-y-z",      "ln(x)+y-z",     "y-exp(x)*1E300+z", "y-1/x+z",     "y+x-z+1E-320",
-      "-x+y-z",       "2*z-x^2+y^2",   "y+z-x*1E-300",   "y-z+x-y-y"};
-  const double columns[] = {-0.0,
-                            0.0,
-                            0x1p-1074,
-                            -0x1p-1074,
-                            0x1p-1022 - 0x1p-1074,
-                            0x1p-53,
-                            0x1p-53 + 0x1p-70,
-                            0x1p-53 + 0x1p-64,
-                            0x1p-53 + 0x1p-63,
-                            0x1p-53 - 0x1p-70,
-                            -0x1p-53 - 0x1p-70,
-                            -0x1p-54 - 0x1p-75,
-                            0x1.8p-53,
-                            0x1p-52,
-                            1,
-                            -1,
-                            1 + 0x1p-52,
-                            2.0 / 3,
-                            -3,
-                            0.5,
-                            1e300,
-                            -1e300,
-                            0x1p1000,
-                            std::nextafter(0x1p1000, 0.0),
-                            -0x1p1000,
-                            -std::nextafter(0x1p1000, 0.0),
-                            1.7e308,
-                            -1.7e308,
-                            0x1p1023,
-                            1000};
-  const double rows[] = {0,    -0.0,      1,       -1,        0x1p-53,        1 + 0x1p-52,
+  const char* const texts[] = {"y+x-z",       "y-x+z",        "x+y-z",
+                               "x-y-z",       "z-x-y+z*y",    "y+z+x",
+                               "y+x+z+z+y",   "y-x-z-y-z",    "y*1E300+x-y*1E300-z",
+                               "x*x-y-z",     "ln(x)+y-z",    "y-exp(x)*1E300+z",
+                               "y-1/x+z",     "y+x-z+1E-320", "-x+y-z",
+                               "2*z-x^2+y^2", "y+z-x*1E-300", "y-z+x-y-y"};
+  const double wide[] = {-0.0,
+                         0.0,
+                         0x1p-1074,
+                         -0x1p-1074,
+                         0x1p-1022 - 0x1p-1074,
+                         0x1p-53,
+                         0x1p-53 + 0x1p-70,
+                         0x1p-53 + 0x1p-64,
+                         0x1p-53 + 0x1p-63,
+                         0x1p-53 - 0x1p-70,
+                         -0x1p-53 - 0x1p-70,
+                         -0x1p-54 - 0x1p-75,
+                         0x1.8p-53,
+                         0x1p-52,
+                         1,
+                         -1,
+                         1 + 0x1p-52,
+                         2.0 / 3,
+                         -3,
+                         0.5,
+                         1e300,
+                         -1e300,
+                         0x1p1000,
+                         std::nextafter(0x1p1000, 0.0),
+                         -0x1p1000,
+                         -std::nextafter(0x1p1000, 0.0),
+                         1.7e308,
+                         -1.7e308,
+                         0x1p1023,
+                         1000};
+  const double rows[] = {0,     -0.0,     1,        -1,        0x1p-53,        1 + 0x1p-52,
                          1e300, -0x1p999, 0x1p1000, 0x1p-1074, -0x1p-1074 * 3, 1e10,
                          -1e10, 0.5,      1.5e308};
   const double fixedValues[] = {1, 0, -0x1p-1074, 0x1p999, 0x1p-53 + 0x1p-70, -1e10};
-  const std::vector<double> columnValues(std::begin(columns), std::end(columns));
+  // A narrow row puts most thresholds beyond its least or greatest column.
+  const double narrow[] = {-2, -1.5, -1, -0.5, -0.0, 0.0, 0x1p-1074, 0.5, 1, 1 + 0x1p-52, 1.5, 2};
+  const std::vector<double> columnSets[] = {{std::begin(wide), std::end(wide)},
+                                            {std::begin(narrow), std::end(narrow)}};
   const std::vector<double> rowValues(std::begin(rows), std::end(rows));
   const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
   for (const char* text : texts) {
@@ -125,15 +129,17 @@ TEST(PlaneEvaluator, ThresholdRowsAreTheTextEvaluators) {
       for (const Variable row : kVariables) {
         if (row == column) continue;
         for (const double fixed : fixedValues) {
-          ForEveryPoint(compiled, column, row, fixed, columnValues, rowValues,
-                        [&](const PointOutcomes& point) {
-                          for (const PathOutcome& path : point.Paths) {
-                            ASSERT_EQ(path.Actual, path.Expected)
-                                << PathName(path, point) << " \"" << text << "\" at ("
-                                << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
-                                << ")";
-                          }
-                        });
+          for (const std::vector<double>& columnValues : columnSets) {
+            ForEveryPoint(compiled, column, row, fixed, columnValues, rowValues,
+                          [&](const PointOutcomes& point) {
+                            for (const PathOutcome& path : point.Paths) {
+                              ASSERT_EQ(path.Actual, path.Expected)
+                                  << PathName(path, point) << " \"" << text << "\" at ("
+                                  << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
+                                  << ")";
+                            }
+                          });
+          }
         }
       }
     }

@@ -3,6 +3,7 @@
 // The plane specialiser behind PlaneEvaluator, private to the expression library: plane.cpp
 // specialises a program and fills its caches, row_kernels.cpp evaluates a row of signs.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,10 +58,10 @@ class Plane {
     std::vector<std::uint32_t> special;
   };
   // A part as one column meets it: its value, or the sign the evaluation stops with (kPending
-  // while it goes on).
+  // while it goes on). Left uninitialised by default: a row fills only the parts it looks up.
   struct PartValue {
-    double value = 0;
-    std::int8_t stop = kPending;
+    double value;
+    std::int8_t stop;
   };
   // Sums with more parts than this take the interpreter.
   static constexpr std::size_t kMaxTailParts = 32;
@@ -107,6 +108,8 @@ class Plane {
   // The one part of the tail (0 the start, k + 1 the k-th term) held per column, when every
   // other part held for all columns is a modest number; -1 otherwise.
   int thresholdPart_ = -1;
+  // The least and the greatest of its values below kModest.
+  std::array<double, 2> thresholdRange_{};
   PowerMemo powers_;
   // Decides most signs of a row that the tail does not take.
   SignFilter filter_;

@@ -27,6 +27,15 @@ std::int8_t LastSumSign(double total, double term, bool adds) {
   return (adds ? AddRounded(total, term) : SubtractRounded(total, term)) > 0 ? 1 : -1;
 }
 
+// The Doubles in their order as integers, -0 and +0 both as 0, and back.
+std::int64_t KeyOf(double x) {
+  const auto bits = std::bit_cast<std::int64_t>(x);
+  return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
+}
+double ValueOfKey(std::int64_t key) {
+  return key < 0 ? -std::bit_cast<double>(-key) : std::bit_cast<double>(key);
+}
+
 // The eight signs, +1 for a set bit and -1 for a clear one, of every 8-bit mask, byte k for bit k.
 constexpr std::array<std::uint64_t, 256> kMaskSigns = [] {
   std::array<std::uint64_t, 256> table{};
@@ -106,15 +115,29 @@ void Plane::RoundTails() {
       varying = 2;
     }
   }
-  if (varying != 1) thresholdPart_ = -1;
+  if (varying != 1) {
+    thresholdPart_ = -1;
+    return;
+  }
+  // The least and greatest modest value of the varying part bound the search.
+  const TailTerm& term = thresholdPart_ == 0 ? start_ : tail_[thresholdPart_ - 1];
+  thresholdRange_ = {kModest, -kModest};
+  for (const double c : term.values) {
+    if (std::fabs(c) < kModest) {
+      thresholdRange_[0] = std::min(thresholdRange_[0], c);
+      thresholdRange_[1] = std::max(thresholdRange_[1], c);
+    }
+  }
+  if (thresholdRange_[0] > thresholdRange_[1]) thresholdPart_ = -1;
 }
 
 void Plane::TailRow(std::size_t row, std::int8_t* signs) const {
-  // The parts held per row (and the start held per section), as this row meets them.
+  // The parts held per row (and the start held per section), as this row meets them; the
+  // parts kept for every column are read from their values and left unset here.
   std::array<PartValue, kMaxTailParts> rowParts;
   const Frame frame = RowFrame(row);
   const auto look = [&](const TailTerm& term, bool round) {
-    PartValue part;
+    PartValue part{0, kPending};
     const Held& held = HeldAt(program_, term.source, term.entry, frame);
     if (held.fault != 0) {
       part.stop = PlaneEvaluator::kFaultSign;
@@ -203,9 +226,9 @@ void Plane::OneTermRow(double total, std::int8_t* signs) const {
 // exact result (a zero is -1), so the sign is a step function of c: -1 up to a threshold and +1
 // after it where c is the start or added, the other way round where it is subtracted. With
 // every part below kModest no step overflows. The threshold is found among the ordered Doubles
-// below kModest by the sum's own steps, from the root the Doubles give outwards by doubling
-// strides and then by halving; every column is then one comparison, but for the columns where
-// c is a NaN or not modest, which are taken step by step.
+// from the least to the greatest modest c of the plane by the sum's own steps, from the root
+// the Doubles give outwards by doubling strides and then by halving; every column is then one
+// comparison, but for the columns where c is a NaN or not modest, which are taken step by step.
 void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
   const auto v = static_cast<std::size_t>(thresholdPart_);
   const std::size_t last = tail_.size() - 1;
@@ -221,27 +244,21 @@ void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
   for (std::size_t k = 0; k <= tail_.size(); ++k) {
     if (k != v) rest = adds(k) ? rest + parts[k] : rest - parts[k];
   }
-  // The Doubles ordered as integers, -0 and +0 both as 0.
-  const auto keyOf = [](double x) {
-    const auto bits = std::bit_cast<std::int64_t>(x);
-    return bits < 0 ? -(bits & std::numeric_limits<std::int64_t>::max()) : bits;
-  };
-  const auto valueOf = [](std::int64_t key) {
-    return key < 0 ? -std::bit_cast<double>(-key) : std::bit_cast<double>(key);
-  };
   // Whether c of the given key lies past the threshold: +1 for a rising sum, -1 for a falling.
   const auto past = [&](std::int64_t key) {
-    parts[v] = valueOf(key);
+    parts[v] = ValueOfKey(key);
     double running = parts[0];
     for (std::size_t k = 1; k <= last; ++k) {
       running = adds(k) ? AddRounded(running, parts[k]) : SubtractRounded(running, parts[k]);
     }
-    const bool positive = LastSumSign(running, parts[last + 1], adds(last + 1)) > 0;
+    // Both below kFarFromOverflow: LastSumSign's comparison.
+    const double t = parts[last + 1];
+    const bool positive = adds(last + 1) ? t > -running : running > t;
     return positive == rises;
   };
-  const std::int64_t high = keyOf(std::nextafter(kModest, 0.0));
-  const std::int64_t low = -high;
-  const std::int64_t start = std::clamp(keyOf(rises ? -rest : rest), low, high);
+  const std::int64_t low = KeyOf(thresholdRange_[0]);
+  const std::int64_t high = KeyOf(thresholdRange_[1]);
+  const std::int64_t start = std::clamp(KeyOf(rises ? -rest : rest), low, high);
   // Keys span more than an int64, so their distances and steps are taken unsigned.
   const auto step = [](std::int64_t key, std::uint64_t by, bool up) {
     const auto bits = static_cast<std::uint64_t>(key);
@@ -250,18 +267,13 @@ void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
   const auto distance = [](std::int64_t from, std::int64_t to) {
     return static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from);
   };
-  // below is not past (or low - 1), above is past (or high + 1).
-  std::int64_t below = 0;
-  std::int64_t above = 0;
+  // below is not past (or low - 1 when all are), above is past (or high + 1 when none is).
+  std::int64_t below = low - 1;
+  std::int64_t above = high + 1;
   if (past(start)) {
     above = start;
-    for (std::uint64_t stride = 1;; stride *= 2) {
-      if (distance(low, above) < stride) {
-        below = past(low) ? low - 1 : low;
-        if (below == low - 1) above = low;
-        break;
-      }
-      const std::int64_t probe = step(above, stride, false);
+    for (std::uint64_t stride = 1; above != low; stride *= 2) {
+      const std::int64_t probe = distance(low, above) < stride ? low : step(above, stride, false);
       if (!past(probe)) {
         below = probe;
         break;
@@ -270,13 +282,8 @@ void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
     }
   } else {
     below = start;
-    for (std::uint64_t stride = 1;; stride *= 2) {
-      if (distance(below, high) < stride) {
-        above = past(high) ? high : high + 1;
-        if (above == high + 1) below = high;
-        break;
-      }
-      const std::int64_t probe = step(below, stride, true);
+    for (std::uint64_t stride = 1; below != high; stride *= 2) {
+      const std::int64_t probe = distance(below, high) < stride ? high : step(below, stride, true);
       if (past(probe)) {
         above = probe;
         break;
@@ -292,14 +299,17 @@ void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
       below = middle;
     }
   }
-  // c is past the threshold where its key is above below, that is, where c > valueOf(below)
-  // and c >= valueOf(above): valueOf(below) ranges down to -kModest, valueOf(above) up to
-  // kModest, beyond every modest c.
+  // c is past the threshold where its key is above below, that is, where c > ValueOfKey(below)
+  // and c < ValueOfKey(above) otherwise.
   const TailTerm& term = v == 0 ? start_ : tail_[v - 1];
-  if (rises) {
-    CompareRow<true>(term.values.data(), columnValues_.size(), valueOf(below), signs);
+  const std::size_t columns = columnValues_.size();
+  if (below == low - 1 || above == high + 1) {
+    const bool allPast = below == low - 1;
+    std::fill(signs, signs + columns, static_cast<std::int8_t>(allPast == rises ? 1 : -1));
+  } else if (rises) {
+    CompareRow<true>(term.values.data(), columns, ValueOfKey(below), signs);
   } else {
-    CompareRow<false>(term.values.data(), columnValues_.size(), valueOf(above), signs);
+    CompareRow<false>(term.values.data(), columns, ValueOfKey(above), signs);
   }
   for (const std::uint32_t i : term.special) signs[i] = SumColumn(i, rowParts);
 }
