@@ -237,7 +237,9 @@ TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
           bool held = true;  // a fault is raised only where the point is held
           const ValueAt value = ValueOf([&](EvalResult& r) { held = sampler.PlaneValue(a, b, r); });
           ASSERT_EQ(held, cached) << a << "," << b;
-          if (held) ASSERT_EQ(value, expected) << a << "," << b;
+          if (held) {
+            ASSERT_EQ(value, expected) << a << "," << b;
+          }
         }
       }
     }
