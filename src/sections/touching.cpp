@@ -13,6 +13,8 @@
 
 namespace sections {
 
+bool gTouchingApproximations = true;
+
 namespace {
 
 // The lattice's spacing in grid points, both ways.
@@ -82,6 +84,14 @@ class Surface {
            p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
     }
     return Evaluate(s);
+  }
+
+  // A Double within bound of AtGridPoint(a, b), where CompiledExpr::Approximate gives one (then
+  // F is defined there and its evaluation raises no fault). Not counted as an evaluation.
+  bool ApproximateAtGridPoint(int a, int b, double& value, double& bound) const {
+    if (!gTouchingApproximations) return false;
+    const SpacePoint s = SpaceOf(grid_, a, b);
+    return expr_.Approximate(s.X, s.Y, s.Z, value, bound);
   }
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
@@ -386,24 +396,63 @@ void DrawTouchingZeros(const SectionContext& context) {
   const std::size_t na = as.size();
   const std::size_t nb = bs.size();
   if (na < 3 || nb < 3) return;
-  // |F| with the class in the sign: NaN where undefined.
-  std::vector<Extended> values(na * nb);
+  // F at the lattice's points, each decision on them taken from the bounded Doubles where they
+  // settle it and from the exact values, evaluated once each, where they do not.
+  struct LatticeValue {
+    bool approximate = false;  // value and bound hold
+    double value = 0;
+    double bound = 0;
+    bool evaluated = false;  // exact holds
+    std::optional<Extended> exact;
+  };
+  std::vector<LatticeValue> values(na * nb);
   for (std::size_t j = 0; j < nb; ++j) {
     for (std::size_t i = 0; i < na; ++i) {
-      const std::optional<Extended> v = surface.AtGridPoint(as[i], bs[j]);
-      values[j * na + i] = v ? *v : std::nan("");
+      LatticeValue& v = values[j * na + i];
+      v.approximate = surface.ApproximateAtGridPoint(as[i], bs[j], v.value, v.bound);
     }
   }
+  const auto exact = [&](std::size_t k) -> const std::optional<Extended>& {
+    LatticeValue& v = values[k];
+    if (!v.evaluated) {
+      v.exact = surface.AtGridPoint(as[k % na], bs[k / na]);
+      v.evaluated = true;
+    }
+    return v.exact;
+  };
+  const auto defined = [&](std::size_t k) { return values[k].approximate || exact(k).has_value(); };
+  // Of a defined point.
+  const auto positive = [&](std::size_t k) {
+    const LatticeValue& v = values[k];
+    if (v.approximate && v.value > v.bound) return true;
+    if (v.approximate && v.value <= -v.bound) return false;
+    return Positive(*exact(k));
+  };
+  // |F(k)| <= |F(l)|, of defined points. The ends of a magnitude are widened by more than their
+  // rounding.
+  const auto notAbove = [&](std::size_t k, std::size_t l) {
+    const LatticeValue& v = values[k];
+    const LatticeValue& w = values[l];
+    if (v.approximate && w.approximate) {
+      constexpr double kDown = 1 - 0x1p-50;
+      constexpr double kUp = 1 + 0x1p-50;
+      const double vm = std::fabs(v.value);
+      const double wm = std::fabs(w.value);
+      if ((vm + v.bound) * kUp < (wm - w.bound) * kDown) return true;
+      if ((vm - v.bound) * kDown > (wm + w.bound) * kUp) return false;
+    }
+    return std::fabs(*exact(k)) <= std::fabs(*exact(l));
+  };
   std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t j = 1; j + 1 < nb; ++j) {
     for (std::size_t i = 1; i + 1 < na; ++i) {
-      const Extended v = values[j * na + i];
-      if (std::isnan(v)) continue;
+      const std::size_t k = j * na + i;
+      if (!defined(k)) continue;
       bool minimum = true;
       for (std::size_t dj = 0; dj < 3 && minimum; ++dj) {
         for (std::size_t di = 0; di < 3 && minimum; ++di) {
-          const Extended w = values[(j + dj - 1) * na + (i + di - 1)];
-          minimum = !std::isnan(w) && Positive(w) == Positive(v) && std::fabs(v) <= std::fabs(w);
+          const std::size_t l = (j + dj - 1) * na + (i + di - 1);
+          minimum = defined(l) && positive(l) == positive(k) && notAbove(k, l);
         }
       }
       if (minimum) candidates.push_back({i, j});
@@ -434,14 +483,14 @@ void DrawTouchingZeros(const SectionContext& context) {
       while (k < refinedCount && refined[k].Line != line) ++k;
       if (k == refinedCount) {
         const std::optional<GridPoint> q =
-            Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+            Refine(surface, as[i], bs[j], positive(j * na + i));
         refined[refinedCount++] = {line,
                                    q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt};
       }
       const std::optional<int> moved = refined[k].Moved;
       if (moved) zero = byColumn ? GridPoint{*moved, bs[j]} : GridPoint{as[i], *moved};
     } else {
-      zero = Refine(surface, as[i], bs[j], Positive(values[j * na + i]));
+      zero = Refine(surface, as[i], bs[j], positive(j * na + i));
     }
     if (zero) DrawFrom(surface, *zero);
   }

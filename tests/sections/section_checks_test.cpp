@@ -16,6 +16,7 @@
 #include "sections/section.h"
 #include "sections/section_view.h"
 #include "sections/sweep.h"
+#include "sections/touching.h"
 
 namespace sections {
 namespace {
@@ -240,6 +241,50 @@ TEST(HonestSections, CrossingTestLeavesContinuousPicturesAsTheyWere) {
         EXPECT_TRUE(seen == decided) << surface.Key << " N=" << s.n << " F=" << s.frequency
                                      << " R=" << s.resolution << " " << AxisLetter(axis);
       }
+    }
+  }
+}
+
+// The touching search draws and counts the same from bounded Doubles as from exact values alone,
+// on planes where touching zeros exist or nearly exist, beside poles and undefined regions.
+TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
+  struct Case {
+    const char* expr;
+    Axis axis;
+    std::vector<int> offsets;  // pixels at UnitPx 26
+  };
+  const Case cases[] = {
+      {"x^2+y^2/4-z^2", Axis::Z, {0, 1, -1}},
+      {"x^2+y^2+z^2-4", Axis::Z, {52, 51, 53, -52}},
+      {"x^2+y^2+z^2-4", Axis::X, {52, -52}},
+      {"x^2-y^2-1", Axis::X, {26, -26, 25}},
+      {"r2(abs(x*y))-z", Axis::Z, {0, 1}},
+      {"sin(x*y)+cos(z)-ln(x^2+1)", Axis::Z, {0, 13, 26, 40, -41, 52}},
+      {"sin(x*y)+cos(z)-ln(x^2+1)", Axis::X, {0, 26}},
+      {"(x^2+y^2)^2-z", Axis::Z, {0, 1}},
+      {"(x^2+y^2+z^2-4)^2", Axis::Z, {13, 52}},
+      {"z-1/(x^2+y^2-1)", Axis::Z, {-26}},
+      {"ln(x)*(y-0.5)^2-z", Axis::Z, {0, 1}},
+      {"r2(x)*(x^2+y^2-1)^2-z", Axis::Z, {0}},
+      {"lg(abs(x*y))^2-z", Axis::Z, {0}},
+  };
+  for (const Case& c : cases) {
+    for (const int offset : c.offsets) {
+      std::vector<TColor> pixels[2];
+      SectionResult results[2];
+      for (const bool approximations : {false, true}) {
+        gTouchingApproximations = approximations;
+        SectionState state = DesignState(5, c.expr);
+        Canvas canvas(state.ClientWidth, state.ClientHeight);
+        DrawBox(canvas, state.Layout);
+        HeadlessView view;
+        results[approximations] =
+            DrawSection(state, canvas, view, c.axis, offset, SweepColor(c.axis));
+        pixels[approximations] = Pixels(canvas);
+      }
+      gTouchingApproximations = true;
+      EXPECT_EQ(results[1], results[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
+      EXPECT_TRUE(pixels[1] == pixels[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
     }
   }
 }
