@@ -68,30 +68,34 @@ class Surface {
   }
 
   // F at (a, b), or nothing where F is undefined or its evaluation faults.
-  std::optional<Extended> At(double a, double b) const {
+  std::optional<Extended> At(double a, double b) const { return Evaluate(PointAt(a, b)); }
+
+  // The point of space at grid position (a, b).
+  SpacePoint PointAt(double a, double b) const {
     const double ia = std::floor(a);
     const double ib = std::floor(b);
     const int ga = static_cast<int>(ia);
     const int gb = static_cast<int>(ib);
     const SpacePoint p = SpaceOf(grid_, ga, gb);
-    SpacePoint s = p;
-    if (a != ia || b != ib) {
-      const SpacePoint pa = SpaceOf(grid_, ga + 1, gb);
-      const SpacePoint pb = SpaceOf(grid_, ga, gb + 1);
-      const double fa = a - ia;
-      const double fb = b - ib;
-      s = {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
-           p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
-    }
-    return Evaluate(s);
+    if (a == ia && b == ib) return p;
+    const SpacePoint pa = SpaceOf(grid_, ga + 1, gb);
+    const SpacePoint pb = SpaceOf(grid_, ga, gb + 1);
+    const double fa = a - ia;
+    const double fb = b - ib;
+    return {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
+            p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
+  }
+
+  // A Double within bound of Evaluate(s), where CompiledExpr::Approximate gives one. Not counted
+  // as an evaluation.
+  bool Approximate(const SpacePoint& s, double& value, double& bound) const {
+    return gTouchingApproximations && expr_.Approximate(s.X, s.Y, s.Z, value, bound);
   }
 
   // A Double within bound of AtGridPoint(a, b), where CompiledExpr::Approximate gives one (then
   // F is defined there and its evaluation raises no fault). Not counted as an evaluation.
   bool ApproximateAtGridPoint(int a, int b, double& value, double& bound) const {
-    if (!gTouchingApproximations) return false;
-    const SpacePoint s = SpaceOf(grid_, a, b);
-    return expr_.Approximate(s.X, s.Y, s.Z, value, bound);
+    return Approximate(SpaceOf(grid_, a, b), value, bound);
   }
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
@@ -173,50 +177,116 @@ bool OfClass(Extended v, bool positive) {
   return v == 0 || Positive(v) == positive;
 }
 
+// The ends of a magnitude from a bound, widened by more than their rounding.
+constexpr double kDown = 1 - 0x1p-50;
+constexpr double kUp = 1 + 0x1p-50;
+
+// F at one point: a Double within a bound where CompiledExpr::Approximate gives one, the exact
+// value evaluated on demand (once) where the Double does not settle what is asked.
+class Probe {
+ public:
+  Probe() = default;
+  Probe(const Surface& surface, const SpacePoint& s)
+      : surface_(&surface), point_(s), approximate_(surface.Approximate(s, value_, bound_)) {}
+  static Probe Zero() {
+    Probe zero;
+    zero.evaluated_ = true;
+    zero.exact_ = 0;
+    return zero;
+  }
+
+  const std::optional<Extended>& Exact() {
+    if (!evaluated_) {
+      exact_ = surface_->Evaluate(point_);
+      evaluated_ = true;
+    }
+    return exact_;
+  }
+  // Whether the Double rules out 0, undefined and faults: its sign is then F's.
+  bool Signed() const { return approximate_ && std::fabs(value_) > bound_; }
+  bool PositiveDouble() const { return value_ > 0; }
+
+  // |F| lies in [Low(), High()]; of a defined point.
+  Extended Low() const {
+    if (evaluated_) return std::fabs(*exact_);
+    return approximate_ ? (std::fabs(value_) - bound_) * kDown : 0;
+  }
+  Extended High() const {
+    if (evaluated_) return std::fabs(*exact_);
+    return approximate_ ? (std::fabs(value_) + bound_) * kUp : HUGE_VALL;
+  }
+
+ private:
+  const Surface* surface_ = nullptr;
+  SpacePoint point_;
+  double value_ = 0;
+  double bound_ = 0;
+  bool approximate_ = false;
+  bool evaluated_ = false;
+  std::optional<Extended> exact_;
+};
+
+// |F| at f is less than (or, orEqual, no greater than) at g, of defined points: from their
+// magnitudes' ranges where these do not overlap, from the exact values where they do.
+bool Below(Probe& f, Probe& g, bool orEqual) {
+  if (f.High() < g.Low()) return true;
+  if (f.Low() > g.High()) return false;
+  const Extended ef = std::fabs(*f.Exact());
+  const Extended eg = std::fabs(*g.Exact());
+  return orEqual ? ef <= eg : ef < eg;
+}
+
 // The least |F| found along one grid direction from (a, b), over t in [-reach, reach]: Lost
 // when F is undefined there, an evaluation faults, or F takes the other sign (a crossing, which
 // is the scan's), Found otherwise (with Value 0 as soon as an exact zero is met).
 struct LineMinimum {
   enum Outcome { Found, Lost } outcome = Lost;
   double T = 0;
-  Extended Value = 0;  // |F| at T
+  Probe Value;  // F at T, of the class
+  Extended Least() { return std::fabs(*Value.Exact()); }
 };
 
 LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool alongA, double reach,
                           bool positive) {
-  const auto at = [&](double t) { return alongA ? surface.At(a + t, b) : surface.At(a, b + t); };
   LineMinimum best;
   // False when the search ends at t.
-  const auto probe = [&](double t, Extended& value) -> bool {
-    const std::optional<Extended> v = at(t);
-    if (v && *v == 0) {
-      best = {LineMinimum::Found, t, 0};
-      return false;
+  const auto probe = [&](double t, Probe& value) -> bool {
+    Probe p(surface, alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t));
+    if (p.Signed()) {
+      if (p.PositiveDouble() != positive) {
+        best.outcome = LineMinimum::Lost;
+        return false;
+      }
+    } else {
+      const std::optional<Extended>& v = p.Exact();
+      if (v && *v == 0) {
+        best = {LineMinimum::Found, t, Probe::Zero()};
+        return false;
+      }
+      if (!v || Positive(*v) != positive) {
+        best.outcome = LineMinimum::Lost;
+        return false;
+      }
     }
-    if (!v || Positive(*v) != positive) {
-      best.outcome = LineMinimum::Lost;
-      return false;
-    }
-    value = std::fabs(*v);
+    value = p;
     return true;
   };
-  Extended f0 = 0;
+  Probe f0;
   if (!probe(0, f0)) return best;
   best = {LineMinimum::Found, 0, f0};
-  // Golden-section search on [-reach, reach].
+  // Golden-section search on [-reach, reach]. The values kept are never 0: a zero ends it.
   constexpr double kRatio = 0.6180339887498949;
   double lo = -reach;
   double hi = reach;
   double x1 = hi - kRatio * (hi - lo);
   double x2 = lo + kRatio * (hi - lo);
-  Extended f1 = 0;
-  Extended f2 = 0;
+  Probe f1;
+  Probe f2;
   if (!probe(x1, f1) || !probe(x2, f2)) return best;
   for (int k = 0; k < kGoldenSteps; ++k) {
-    if (f1 < best.Value) best = {LineMinimum::Found, x1, f1};
-    if (f2 < best.Value) best = {LineMinimum::Found, x2, f2};
-    if (best.Value == 0) return best;
-    if (f1 <= f2) {
+    if (Below(f1, best.Value, false)) best = {LineMinimum::Found, x1, f1};
+    if (Below(f2, best.Value, false)) best = {LineMinimum::Found, x2, f2};
+    if (Below(f1, f2, true)) {
       hi = x2;
       x2 = x1;
       f2 = f1;
@@ -258,12 +328,13 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
     const double startA = a;
     const double startB = b;
     for (const bool alongA : {true, false}) {
-      const LineMinimum m = MinimiseAlong(surface, a, b, alongA, reach, positive);
+      LineMinimum m = MinimiseAlong(surface, a, b, alongA, reach, positive);
       if (m.outcome == LineMinimum::Lost) return std::nullopt;
       (alongA ? a : b) += m.T;
-      const Extended change = std::max(ChangeAcross(surface, a, b, true, m.Value),
-                                       ChangeAcross(surface, a, b, false, m.Value));
-      if (AtRoundingLevel(m.Value, change)) {
+      const Extended least = m.Least();
+      const Extended change = std::max(ChangeAcross(surface, a, b, true, least),
+                                       ChangeAcross(surface, a, b, false, least));
+      if (AtRoundingLevel(least, change)) {
         return GridPoint{static_cast<int>(std::lround(a)), static_cast<int>(std::lround(b))};
       }
     }
@@ -291,9 +362,9 @@ bool OnValley(const Surface& surface, const GridPoint& q) {
         alongA ? surface.At(q.A + 1, q.B) : surface.At(q.A, q.B + 1);
     if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
-    const LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
+    LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
-    if (m.outcome == LineMinimum::Found && AtRoundingLevel(m.Value, change)) return true;
+    if (m.outcome == LineMinimum::Found && AtRoundingLevel(m.Least(), change)) return true;
   }
   return false;
 }
@@ -428,14 +499,11 @@ void DrawTouchingZeros(const SectionContext& context) {
     if (v.approximate && v.value <= -v.bound) return false;
     return Positive(*exact(k));
   };
-  // |F(k)| <= |F(l)|, of defined points. The ends of a magnitude are widened by more than their
-  // rounding.
+  // |F(k)| <= |F(l)|, of defined points.
   const auto notAbove = [&](std::size_t k, std::size_t l) {
     const LatticeValue& v = values[k];
     const LatticeValue& w = values[l];
     if (v.approximate && w.approximate) {
-      constexpr double kDown = 1 - 0x1p-50;
-      constexpr double kUp = 1 + 0x1p-50;
       const double vm = std::fabs(v.value);
       const double wm = std::fabs(w.value);
       if ((vm + v.bound) * kUp < (wm - w.bound) * kDown) return true;

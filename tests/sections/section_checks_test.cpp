@@ -268,6 +268,7 @@ TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
       {"r2(x)*(x^2+y^2-1)^2-z", Axis::Z, {0}},
       {"lg(abs(x*y))^2-z", Axis::Z, {0}},
   };
+  std::uint64_t evaluations[2] = {0, 0};
   for (const Case& c : cases) {
     for (const int offset : c.offsets) {
       std::vector<TColor> pixels[2];
@@ -281,12 +282,15 @@ TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
         results[approximations] =
             DrawSection(state, canvas, view, c.axis, offset, SweepColor(c.axis));
         pixels[approximations] = Pixels(canvas);
+        evaluations[approximations] += state.Counters.CheckEvaluations;
       }
       gTouchingApproximations = true;
       EXPECT_EQ(results[1], results[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
       EXPECT_TRUE(pixels[1] == pixels[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
     }
   }
+  // The Doubles do take decisions: fewer exact evaluations are made.
+  EXPECT_LT(evaluations[1], evaluations[0]);
 }
 
 }  // namespace
