@@ -319,6 +319,24 @@ bool AtRoundingLevel(Extended least, Extended change) {
   return change > 0 && least <= kRoundingLevel * change;
 }
 
+// Whether AtRoundingLevel(least, change) is false for least = |F| at (a, b) (value) and change
+// as Refine takes it, from the Doubles at the four neighbours: each |v - least| is at most
+// |v| + least, which their bounds bound. False where that does not settle it.
+bool AboveRoundingLevel(const Surface& surface, double a, double b, const Probe& value) {
+  Extended change = 0;
+  for (const bool alongA : {true, false}) {
+    for (const double t : {-1.0, 1.0}) {
+      double v = 0;
+      double bound = 0;
+      if (!surface.Approximate(alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t), v,
+                               bound))
+        return false;
+      change = std::max(change, (std::fabs(v) + bound + value.High()) * kUp);
+    }
+  }
+  return value.Low() > kRoundingLevel * change;
+}
+
 // From a lattice minimum, the place nearby where F reaches 0 without a crossing, if any.
 std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool positive) {
   double a = a0;
@@ -331,6 +349,7 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
       LineMinimum m = MinimiseAlong(surface, a, b, alongA, reach, positive);
       if (m.outcome == LineMinimum::Lost) return std::nullopt;
       (alongA ? a : b) += m.T;
+      if (AboveRoundingLevel(surface, a, b, m.Value)) continue;
       const Extended least = m.Least();
       const Extended change = std::max(ChangeAcross(surface, a, b, true, least),
                                        ChangeAcross(surface, a, b, false, least));
