@@ -300,16 +300,20 @@ void Identity(const double* in, double* out, std::size_t n) {
       } else {
         bulk::Pow(out, root.reciprocal, out, n);
       }
+      // No short-circuits and no loads from memory the stores may reach, so that the loop
+      // vectorises.
+      const double reciprocal = root.reciprocal;
+      const bool even = !root.odd;
       for (std::size_t i = 0; i < n; ++i) {
         const double a = v[i];
         const double magnitude = std::fabs(a);
         // An argument known to be exactly 0 has the root +0.
-        const bool zero = magnitude == 0 && b[i] == 0;
+        const bool zero = (magnitude == 0) & (b[i] == 0);
         const double rounded = Rounded(magnitude, b[i]);
         double bound = 0;
-        const bool far = BoundPower(magnitude, rounded, root.reciprocal, out[i], bound);
+        const bool far = BoundPower(magnitude, rounded, reciprocal, out[i], bound);
         bad[i] += Doubt((!zero) & (far | !(magnitude > 2 * rounded) | !(magnitude >= 0x1p-1000) |
-                                   ((a < 0) & !root.odd)));
+                                   ((a < 0) & even)));
         // Selects rather than branches, so that the loop vectorises.
         const double withSign = a < 0 ? -out[i] : out[i];
         out[i] = zero ? 0.0 : withSign;
@@ -615,18 +619,24 @@ template <std::size_t K, typename In>
       } else if (e.value != 1) {
         bulk::Pow(out, e.value, out, n);
       }
+      // No short-circuits and no loads from memory the stores may reach, so that the loop
+      // vectorises.
+      const double exponentValue = e.value;
+      const bool positiveExponent = e.value > 0;
+      const bool fractional = !e.whole;
+      const bool odd = e.odd;
       for (std::size_t i = 0; i < n; ++i) {
         const double base = std::fabs(v[i]);
         // A base known to be exactly 0 (a coordinate, say) gives exactly +0 for a positive
         // exponent; the interpreter rounds any other base to Double first.
-        const bool zero = base == 0 && b[i] == 0 && e.value > 0;
+        const bool zero = (base == 0) & (b[i] == 0) & positiveExponent;
         const double bound = Rounded(base, b[i]);
         double powerBound = 0;
-        const bool far = BoundPower(base, bound, e.value, out[i], powerBound);
+        const bool far = BoundPower(base, bound, exponentValue, out[i], powerBound);
         bad[i] += Doubt(
-            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | ((v[i] < 0) & !e.whole)));
+            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | ((v[i] < 0) & fractional)));
         // Selects rather than branches, so that the loop vectorises.
-        const double withSign = ((v[i] < 0) & e.odd) ? -out[i] : out[i];
+        const double withSign = ((v[i] < 0) & odd) ? -out[i] : out[i];
         out[i] = zero ? 0.0 : withSign;
         outBound[i] = zero ? 0.0 : powerBound;
       }
