@@ -21,6 +21,20 @@ SURFACES = [
     ("gauss", "exp(-x^2-y^2)-z/3", lambda x, y, z: np.exp(-(x**2) - y**2) - z / 3),
     ("root", "r2(abs(x*y))-z", lambda x, y, z: np.sqrt(np.abs(x * y)) - z),
     ("sample", "2*z-x^2+y^2", lambda x, y, z: 2 * z - x**2 + y**2),
+    # The gallery's other surfaces, as their equations' two sides subtracted.
+    ("elliptic-paraboloid", "z-(x^2/4+y^2/9-2)", lambda x, y, z: z - (x**2 / 4 + y**2 / 9 - 2)),
+    ("sphere", "x^2+y^2+z^2-6.25", lambda x, y, z: x**2 + y**2 + z**2 - 6.25),
+    ("ellipsoid", "x^2/4+y^2/16+z^2/5-1", lambda x, y, z: x**2 / 4 + y**2 / 16 + z**2 / 5 - 1),
+    ("one-sheet-hyperboloid", "x^2+y^2/4-z^2-1", lambda x, y, z: x**2 + y**2 / 4 - z**2 - 1),
+    ("two-sheet-hyperboloid", "z^2-x^2-y^2/4-1", lambda x, y, z: z**2 - x**2 - y**2 / 4 - 1),
+    ("cone", "x^2+y^2/4-z^2", lambda x, y, z: x**2 + y**2 / 4 - z**2),
+    ("elliptic-cylinder", "x^2/4+y^2/16-1", lambda x, y, z: x**2 / 4 + y**2 / 16 - 1),
+    ("parabolic-cylinder", "z-(x^2/2-2)", lambda x, y, z: z - (x**2 / 2 - 2)),
+    ("hyperbolic-cylinder", "x^2-y^2/4-1", lambda x, y, z: x**2 - y**2 / 4 - 1),
+    ("torus", "(r2(x^2+y^2)-2)^2+z^2-0.81",
+     lambda x, y, z: (np.sqrt(x**2 + y**2) - 2) ** 2 + z**2 - 0.81),
+    ("waves", "z-2*sin(x)*cos(y)", lambda x, y, z: z - 2 * np.sin(x) * np.cos(y)),
+    ("bell", "z-3*exp(-(x^2+y^2)/4)", lambda x, y, z: z - 3 * np.exp(-(x**2 + y**2) / 4)),
 ]
 
 
@@ -57,7 +71,7 @@ def main():
     args = parser.parse_args()
     l = layout(args.cli, 5)
     print(f"contourpy {contourpy.__version__}, numpy {np.__version__}; best of {args.repeat}, ms")
-    print(f"{'surface':8} {'plane':5} {'grid':>9} {'numpy F':>8} {'lines(0)':>9} {'total':>8}")
+    print(f"{'surface':21} {'plane':5} {'grid':>9} {'numpy F':>8} {'lines(0)':>9} {'total':>8}")
     for key, _, f in SURFACES:
         for axis in "xyz":
             columns, rows, column_var, row_var = plane_grid(l, axis)
@@ -83,7 +97,7 @@ def main():
                 args.repeat,
             )
             grid = f"{len(columns)}x{len(rows)}"
-            print(f"{key:8} {axis + '=0':5} {grid:>9} {numpy_s * 1e3:8.3f} {contour_s * 1e3:9.3f} "
+            print(f"{key:21} {axis + '=0':5} {grid:>9} {numpy_s * 1e3:8.3f} {contour_s * 1e3:9.3f} "
                   f"{total_s * 1e3:8.3f}")
 
 
