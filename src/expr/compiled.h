@@ -83,6 +83,9 @@ class PlaneEvaluator {
 
   // Evaluates at the column and row of the given indices into the spans handed to Prepare.
   void Evaluate(EvalResult& result, std::size_t column, std::size_t row) const;
+  // Whether Evaluate only combines parts held per column, row or section (a few Double steps),
+  // so that it costs less than an approximation with its bound.
+  bool HeldPartsOnly() const;
 
   // The sign class at every column of one row into signs (one entry per column): +1 where the
   // value is > 0, -1 where it is <= 0, 0 where it is undefined, kFaultSign where evaluating

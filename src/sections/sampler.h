@@ -165,6 +165,8 @@ class SectionSampler {
   // it raises it. False, with result as it was, where the plane is not prepared yet or the point
   // lies outside the cache. Counts no sample.
   bool PlaneValue(int a, int b, EvalResult& result) const;
+  // Whether PlaneValue only combines held parts: cheaper than an approximation with its bound.
+  bool CheapPlaneValues() const { return plane_ != nullptr && plane_->HeldPartsOnly(); }
   const PlaneGrid& Grid() const { return grid_; }
   // The text sampled (empty for signs given as a picture).
   const std::string& Text() const { return kept_ ? kept_->Text() : text_; }

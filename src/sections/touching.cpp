@@ -93,8 +93,10 @@ class Surface {
   }
 
   // A Double within bound of AtGridPoint(a, b), where CompiledExpr::Approximate gives one (then
-  // F is defined there and its evaluation raises no fault). Not counted as an evaluation.
+  // F is defined there and its evaluation raises no fault). Not counted as an evaluation. None
+  // where the plane's own value at the point costs less than the approximation.
   bool ApproximateAtGridPoint(int a, int b, double& value, double& bound) const {
+    if (plane_ != nullptr && plane_->CheapPlaneValues()) return false;
     return Approximate(SpaceOf(grid_, a, b), value, bound);
   }
 

@@ -278,6 +278,10 @@ void PlaneEvaluator::Evaluate(EvalResult& result, std::size_t column, std::size_
   plane_->Evaluate(result, column, row);
 }
 
+bool PlaneEvaluator::HeldPartsOnly() const {
+  return plane_->HeldPartsOnly();
+}
+
 void PlaneEvaluator::SignRow(std::size_t row, std::int8_t* signs) const {
   plane_->SignRow(row, signs);
 }

@@ -35,6 +35,9 @@ class Plane {
   void Prepare(double fixed, std::span<const double> columns, std::span<const double> rows);
   void Evaluate(EvalResult& result, std::size_t column, std::size_t row) const;
   void SignRow(std::size_t row, std::int8_t* signs) const;
+  bool HeldPartsOnly() const {
+    return source_ != nullptr && (tailed_ || program_.nodes[program_.root].kind == NodeKind::Held);
+  }
 
   // The specialised program (empty when the text is not compiled), for tests and debugging.
   const Program& Specialised() const { return program_; }
