@@ -190,6 +190,13 @@ class Probe {
   Probe() = default;
   Probe(const Surface& surface, const SpacePoint& s)
       : surface_(&surface), point_(s), approximate_(surface.Approximate(s, value_, bound_)) {}
+  // At grid point (a, b), its exact value through the plane's form where that holds it.
+  Probe(const Surface& surface, int a, int b)
+      : surface_(&surface),
+        gridA_(a),
+        gridB_(b),
+        onGrid_(true),
+        approximate_(surface.ApproximateAtGridPoint(a, b, value_, bound_)) {}
   static Probe Zero() {
     Probe zero;
     zero.evaluated_ = true;
@@ -199,14 +206,18 @@ class Probe {
 
   const std::optional<Extended>& Exact() {
     if (!evaluated_) {
-      exact_ = surface_->Evaluate(point_);
+      exact_ = onGrid_ ? surface_->AtGridPoint(gridA_, gridB_) : surface_->Evaluate(point_);
       evaluated_ = true;
     }
     return exact_;
   }
+  // Whether F is defined there and its evaluation raises no fault.
+  bool Defined() { return approximate_ || Exact().has_value(); }
   // Whether the Double rules out 0, undefined and faults: its sign is then F's.
   bool Signed() const { return approximate_ && std::fabs(value_) > bound_; }
   bool PositiveDouble() const { return value_ > 0; }
+  // Whether F > 0, of a defined point.
+  bool PositiveClass() { return Signed() ? PositiveDouble() : Positive(*Exact()); }
 
   // |F| lies in [Low(), High()]; of a defined point.
   Extended Low() const {
@@ -220,7 +231,10 @@ class Probe {
 
  private:
   const Surface* surface_ = nullptr;
-  SpacePoint point_;
+  SpacePoint point_;  // where not on the grid
+  int gridA_ = 0;
+  int gridB_ = 0;
+  bool onGrid_ = false;
   double value_ = 0;
   double bound_ = 0;
   bool approximate_ = false;
@@ -490,58 +504,23 @@ void DrawTouchingZeros(const SectionContext& context) {
   if (na < 3 || nb < 3) return;
   // F at the lattice's points, each decision on them taken from the bounded Doubles where they
   // settle it and from the exact values, evaluated once each, where they do not.
-  struct LatticeValue {
-    bool approximate = false;  // value and bound hold
-    double value = 0;
-    double bound = 0;
-    bool evaluated = false;  // exact holds
-    std::optional<Extended> exact;
-  };
-  std::vector<LatticeValue> values(na * nb);
+  std::vector<Probe> values;
+  values.reserve(na * nb);
   for (std::size_t j = 0; j < nb; ++j) {
-    for (std::size_t i = 0; i < na; ++i) {
-      LatticeValue& v = values[j * na + i];
-      v.approximate = surface.ApproximateAtGridPoint(as[i], bs[j], v.value, v.bound);
-    }
+    for (std::size_t i = 0; i < na; ++i) values.emplace_back(surface, as[i], bs[j]);
   }
-  const auto exact = [&](std::size_t k) -> const std::optional<Extended>& {
-    LatticeValue& v = values[k];
-    if (!v.evaluated) {
-      v.exact = surface.AtGridPoint(as[k % na], bs[k / na]);
-      v.evaluated = true;
-    }
-    return v.exact;
-  };
-  const auto defined = [&](std::size_t k) { return values[k].approximate || exact(k).has_value(); };
-  // Of a defined point.
-  const auto positive = [&](std::size_t k) {
-    const LatticeValue& v = values[k];
-    if (v.approximate && v.value > v.bound) return true;
-    if (v.approximate && v.value <= -v.bound) return false;
-    return Positive(*exact(k));
-  };
-  // |F(k)| <= |F(l)|, of defined points.
-  const auto notAbove = [&](std::size_t k, std::size_t l) {
-    const LatticeValue& v = values[k];
-    const LatticeValue& w = values[l];
-    if (v.approximate && w.approximate) {
-      const double vm = std::fabs(v.value);
-      const double wm = std::fabs(w.value);
-      if ((vm + v.bound) * kUp < (wm - w.bound) * kDown) return true;
-      if ((vm - v.bound) * kDown > (wm + w.bound) * kUp) return false;
-    }
-    return std::fabs(*exact(k)) <= std::fabs(*exact(l));
-  };
   std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t j = 1; j + 1 < nb; ++j) {
     for (std::size_t i = 1; i + 1 < na; ++i) {
-      const std::size_t k = j * na + i;
-      if (!defined(k)) continue;
+      Probe& v = values[j * na + i];
+      if (!v.Defined()) continue;
       bool minimum = true;
       for (std::size_t dj = 0; dj < 3 && minimum; ++dj) {
         for (std::size_t di = 0; di < 3 && minimum; ++di) {
-          const std::size_t l = (j + dj - 1) * na + (i + di - 1);
-          minimum = defined(l) && positive(l) == positive(k) && notAbove(k, l);
+          // The point itself passes, and asking would evaluate it exactly.
+          if (di == 1 && dj == 1) continue;
+          Probe& w = values[(j + dj - 1) * na + (i + di - 1)];
+          minimum = w.Defined() && w.PositiveClass() == v.PositiveClass() && Below(v, w, true);
         }
       }
       if (minimum) candidates.push_back({i, j});
@@ -572,14 +551,14 @@ void DrawTouchingZeros(const SectionContext& context) {
       while (k < refinedCount && refined[k].Line != line) ++k;
       if (k == refinedCount) {
         const std::optional<GridPoint> q =
-            Refine(surface, as[i], bs[j], positive(j * na + i));
+            Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
         refined[refinedCount++] = {line,
                                    q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt};
       }
       const std::optional<int> moved = refined[k].Moved;
       if (moved) zero = byColumn ? GridPoint{*moved, bs[j]} : GridPoint{as[i], *moved};
     } else {
-      zero = Refine(surface, as[i], bs[j], positive(j * na + i));
+      zero = Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
     }
     if (zero) DrawFrom(surface, *zero);
   }
