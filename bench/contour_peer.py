@@ -7,6 +7,7 @@ them), evaluates F on it with numpy in float64, and times contour_generator(...)
 level 0. The layout comes from sections-cli. Usage:
 
     python3 bench/contour_peer.py [--cli build/src/cli/sections-cli] [--repeat 30]
+                                  [--surface sincos --surface torus ...] [--plane z ...]
 """
 
 import argparse
@@ -68,12 +69,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cli", default="build/src/cli/sections-cli")
     parser.add_argument("--repeat", type=int, default=30)
+    parser.add_argument("--surface", action="append", help="a surface's key; every one if none")
+    parser.add_argument("--plane", action="append", choices="xyz", help="x, y or z; all if none")
     args = parser.parse_args()
     l = layout(args.cli, 5)
     print(f"contourpy {contourpy.__version__}, numpy {np.__version__}; best of {args.repeat}, ms")
     print(f"{'surface':21} {'plane':5} {'grid':>9} {'numpy F':>8} {'lines(0)':>9} {'total':>8}")
     for key, _, f in SURFACES:
-        for axis in "xyz":
+        if args.surface and key not in args.surface:
+            continue
+        for axis in args.plane or "xyz":
             columns, rows, column_var, row_var = plane_grid(l, axis)
             grid_column, grid_row = np.meshgrid(columns, rows)
             coords = {axis: 0.0, column_var: grid_column, row_var: grid_row}

@@ -29,15 +29,20 @@ std::size_t AllocationCount() {
   return allocations;
 }
 
-long long SignEveryPoint(SectionState& state, Canvas& canvas, Axis axis, int offset) {
+long long SignEveryPoint(SectionState& state, Canvas& canvas, Axis axis, int offset, bool kept) {
   SectionContext context = MakeSectionContext(state, canvas, axis, offset, clRed);
   SetPlaneBounds(context);
-  SectionSampler sampler(state.SurfaceExpr, GridOf(context), state.SampleResult);
+  SectionSampler sampler = kept ? SectionSampler(PreparationFor(state.Preparation, state.SurfaceExpr),
+                                                 GridOf(context), state.SampleResult)
+                                : SectionSampler(state.SurfaceExpr, GridOf(context),
+                                                 state.SampleResult);
   context.Sampler = &sampler;
   const Layout& layout = state.Layout;
+  const int left = layout.PlaneLeft, right = layout.PlaneRight;
+  const int top = layout.PlaneTop, bottom = layout.PlaneBottom;
   int positive = 0;
-  for (int b = layout.PlaneTop; b <= layout.PlaneBottom; ++b) {
-    for (int a = layout.PlaneLeft; a <= layout.PlaneRight; ++a)
+  for (int b = top; b <= bottom; ++b) {
+    for (int a = left; a <= right; ++a)
       positive += SignAt(context, a, b) > 0;
   }
   benchmark::DoNotOptimize(positive);

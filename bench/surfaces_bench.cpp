@@ -4,8 +4,11 @@
 //   Section/<surface>/<axis>/cold  the section h = 0 at N = 5, resolution 20, drawn as a sweep
 //                                  draws it (sampled, scanned and traced) on a fresh state
 //   Section/<surface>/<axis>/warm  the same section on a state that has drawn sections before
-//   SignAt/<surface>/<axis>        SignAt at every grid point of the plane h = 1 at N = 5, in a
-//                                  fresh section, as BM_SignAtFullDensityX does for x
+//   SignAt/<surface>/<axis>/cold   SignAt at every grid point of the plane h = 1 at N = 5, in a
+//                                  fresh section, the text compiled afresh, as
+//                                  BM_SignAtFullDensityX does for x
+//   SignAt/<surface>/<axis>/warm   the same with the text's preparation kept in the state, as
+//                                  every section after a sweep's first takes it
 //   Sweep/<surface>/<axis>         the heaviest sweep: N = 2, frequency 67, resolution 20
 // Counters: ms a section or sweep, ns_per_sample, samples, check_evaluations (the crossing and
 // touching checks' evaluations off the sign cache), allocations.
@@ -112,14 +115,15 @@ void Section(benchmark::State& run, const std::string& expr, Axis axis, bool war
   TimeOnCanvas(run, expr, 5, 1, warm ? &kept : nullptr, draw);
 }
 
-void SignAtFullDensity(benchmark::State& run, const std::string& expr, Axis axis) {
+void SignAtFullDensity(benchmark::State& run, const std::string& expr, Axis axis, bool warm) {
   SectionState state = StateFor(expr, 5, 1);
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   double total = 0;
   long long points = 0;
+  if (warm) SignEveryPoint(state, canvas, axis, state.Layout.UnitPx, true);
   for (auto _ : run) {
     const auto start = std::chrono::steady_clock::now();
-    points = SignEveryPoint(state, canvas, axis, state.Layout.UnitPx);
+    points = SignEveryPoint(state, canvas, axis, state.Layout.UnitPx, warm);
     const double seconds = Seconds(std::chrono::steady_clock::now() - start);
     run.SetIterationTime(seconds);
     total += seconds;
@@ -167,9 +171,12 @@ const bool registered = [] {
     }
   }
   for (const Surface& s : surfaces) {
-    for (const Axis axis : axes)
-      Register(name("SignAt", s, axis),
-               [=](benchmark::State& run) { SignAtFullDensity(run, s.Expr, axis); });
+    for (const Axis axis : axes) {
+      for (const bool warm : {false, true}) {
+        Register(name("SignAt", s, axis) + (warm ? "/warm" : "/cold"),
+                 [=](benchmark::State& run) { SignAtFullDensity(run, s.Expr, axis, warm); });
+      }
+    }
   }
   for (const Surface& s : surfaces) {
     for (const Axis axis : axes) {
