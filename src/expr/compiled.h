@@ -43,6 +43,11 @@ class CompiledExpr {
   // functions. False where Evaluate may find the value undefined or raise a fault, or where the
   // text's form lies beyond what the bound covers: ask Evaluate then. Not for concurrent use.
   bool Approximate(double x, double y, double z, double& value, double& bound) const;
+  // Approximate at every point (xs[i], ys[i], zs[i]) at once, its result into ok[i]; the
+  // spans are of one length. Many times cheaper a point than Approximate for a few dozen points.
+  void ApproximateEach(std::span<const double> xs, std::span<const double> ys,
+                       std::span<const double> zs, double* values, double* bounds,
+                       bool* ok) const;
 
   // False when the text lies outside what the compiler mirrors; Evaluate then hands the text to
   // the text evaluator, which is exact by definition.
@@ -60,6 +65,9 @@ class CompiledExpr {
   std::string text_;
   std::unique_ptr<const compiled::Program> program_;      // null when not compiled
   mutable std::unique_ptr<compiled::SignFilter> filter_;  // planned at the first Approximate
+  // Planned at the first ApproximateEach, for runs of kEachRun points.
+  static constexpr std::size_t kEachRun = 32;
+  mutable std::unique_ptr<compiled::SignFilter> eachFilter_;
 };
 
 // A compiled expression specialised to one plane: one coordinate is fixed for the section, one

@@ -1,5 +1,6 @@
 #include "sections/touching.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -92,12 +93,26 @@ class Surface {
     return gTouchingApproximations && expr_.Approximate(s.X, s.Y, s.Z, value, bound);
   }
 
-  // A Double within bound of AtGridPoint(a, b), where CompiledExpr::Approximate gives one (then
-  // F is defined there and its evaluation raises no fault). Not counted as an evaluation. None
-  // where the plane's own value at the point costs less than the approximation.
-  bool ApproximateAtGridPoint(int a, int b, double& value, double& bound) const {
-    if (plane_ != nullptr && plane_->CheapPlaneValues()) return false;
-    return Approximate(SpaceOf(grid_, a, b), value, bound);
+  // A Double within bound of AtGridPoint(at[k].A, at[k].B) for each of the n <= kEachRun
+  // points where CompiledExpr::Approximate gives one (approximated[k]: then F is defined there
+  // and its evaluation raises no fault), all at once. Not counted as evaluations. None where
+  // the plane's own value at the point costs less than the approximation.
+  static constexpr std::size_t kEachRun = 32;
+  void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values,
+                               double* bounds, bool* approximated) const {
+    if (!gTouchingApproximations || (plane_ != nullptr && plane_->CheapPlaneValues())) {
+      std::fill(approximated, approximated + n, false);
+      return;
+    }
+    std::array<std::array<double, kEachRun>, 3> xyz;
+    for (std::size_t k = 0; k < n; ++k) {
+      const SpacePoint s = SpaceOf(grid_, at[k].A, at[k].B);
+      xyz[0][k] = s.X;
+      xyz[1][k] = s.Y;
+      xyz[2][k] = s.Z;
+    }
+    expr_.ApproximateEach({xyz[0].data(), n}, {xyz[1].data(), n}, {xyz[2].data(), n}, values,
+                          bounds, approximated);
   }
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
@@ -188,15 +203,22 @@ constexpr double kUp = 1 + 0x1p-50;
 class Probe {
  public:
   Probe() = default;
-  Probe(const Surface& surface, const SpacePoint& s)
-      : surface_(&surface), point_(s), approximate_(surface.Approximate(s, value_, bound_)) {}
-  // At grid point (a, b), its exact value through the plane's form where that holds it.
-  Probe(const Surface& surface, int a, int b)
+  // Without the Double where approximate is false: where it would settle nothing, it costs
+  // more than it saves.
+  Probe(const Surface& surface, const SpacePoint& s, bool approximate = true)
+      : surface_(&surface),
+        point_(s),
+        approximate_(approximate && surface.Approximate(s, value_, bound_)) {}
+  // At grid point (a, b), its exact value through the plane's form where that holds it; the
+  // Double value within bound where approximate.
+  Probe(const Surface& surface, int a, int b, bool approximate, double value, double bound)
       : surface_(&surface),
         gridA_(a),
         gridB_(b),
         onGrid_(true),
-        approximate_(surface.ApproximateAtGridPoint(a, b, value_, bound_)) {}
+        value_(value),
+        bound_(bound),
+        approximate_(approximate) {}
   static Probe Zero() {
     Probe zero;
     zero.evaluated_ = true;
@@ -243,10 +265,12 @@ class Probe {
 };
 
 // |F| at f is less than (or, orEqual, no greater than) at g, of defined points: from their
-// magnitudes' ranges where these do not overlap, from the exact values where they do.
-bool Below(Probe& f, Probe& g, bool orEqual) {
+// magnitudes' ranges where these do not overlap, from the exact values where they do (then
+// exact, if given, is set).
+bool Below(Probe& f, Probe& g, bool orEqual, bool* exact = nullptr) {
   if (f.High() < g.Low()) return true;
   if (f.Low() > g.High()) return false;
+  if (exact != nullptr) *exact = true;
   const Extended ef = std::fabs(*f.Exact());
   const Extended eg = std::fabs(*g.Exact());
   return orEqual ? ef <= eg : ef < eg;
@@ -265,9 +289,13 @@ struct LineMinimum {
 LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool alongA, double reach,
                           bool positive) {
   LineMinimum best;
+  // Whether two distinct points' Doubles have failed to settle a comparison: the bracket has
+  // shrunk to where the values differ by less than the bounds, as it stays, and the later
+  // points are evaluated exactly at once.
+  bool unsettled = false;
   // False when the search ends at t.
   const auto probe = [&](double t, Probe& value) -> bool {
-    Probe p(surface, alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t));
+    Probe p(surface, alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t), !unsettled);
     if (p.Signed()) {
       if (p.PositiveDouble() != positive) {
         best.outcome = LineMinimum::Lost;
@@ -300,9 +328,12 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   Probe f2;
   if (!probe(x1, f1) || !probe(x2, f2)) return best;
   for (int k = 0; k < kGoldenSteps; ++k) {
-    if (Below(f1, best.Value, false)) best = {LineMinimum::Found, x1, f1};
-    if (Below(f2, best.Value, false)) best = {LineMinimum::Found, x2, f2};
-    if (Below(f1, f2, true)) {
+    // A point kept from an earlier step may be the least found: it is not below itself.
+    if (x1 != best.T && Below(f1, best.Value, false, &unsettled))
+      best = {LineMinimum::Found, x1, f1};
+    if (x2 != best.T && Below(f2, best.Value, false, &unsettled))
+      best = {LineMinimum::Found, x2, f2};
+    if (Below(f1, f2, true, &unsettled)) {
       hi = x2;
       x2 = x1;
       f2 = f1;
@@ -506,9 +537,25 @@ void DrawTouchingZeros(const SectionContext& context) {
   // settle it and from the exact values, evaluated once each, where they do not.
   std::vector<Probe> values;
   values.reserve(na * nb);
+  std::array<GridPoint, Surface::kEachRun> run;
+  std::size_t filled = 0;
+  const auto flush = [&] {
+    std::array<double, Surface::kEachRun> doubles;
+    std::array<double, Surface::kEachRun> bounds;
+    std::array<bool, Surface::kEachRun> approximated;
+    surface.ApproximateAtGridPoints(run.data(), filled, doubles.data(), bounds.data(),
+                                    approximated.data());
+    for (std::size_t k = 0; k < filled; ++k)
+      values.emplace_back(surface, run[k].A, run[k].B, approximated[k], doubles[k], bounds[k]);
+    filled = 0;
+  };
   for (std::size_t j = 0; j < nb; ++j) {
-    for (std::size_t i = 0; i < na; ++i) values.emplace_back(surface, as[i], bs[j]);
+    for (std::size_t i = 0; i < na; ++i) {
+      run[filled++] = {as[i], bs[j]};
+      if (filled == run.size()) flush();
+    }
   }
+  if (filled > 0) flush();
   std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t j = 1; j + 1 < nb; ++j) {
     for (std::size_t i = 1; i + 1 < na; ++i) {

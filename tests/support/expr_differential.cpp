@@ -1,6 +1,8 @@
 #include "expr_differential.h"
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <functional>
 #include <ostream>
 
@@ -47,6 +49,15 @@ Outcome OutcomeOfSign(std::int8_t sign, const Outcome& reference) {
     outcome.fault = reference.fault;
   }
   outcome.value = sign;
+  return outcome;
+}
+
+Outcome OutcomeOfBound(bool approximated, double value, double bound, const Outcome& reference) {
+  if (!approximated || (reference.state == Outcome::State::Value &&
+                        std::fabs(reference.value - static_cast<Extended>(value)) <= bound))
+    return reference;
+  Outcome outcome;
+  outcome.value = value;
   return outcome;
 }
 
@@ -154,11 +165,29 @@ void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, 
   PlaneEvaluator plane(compiled, column, row);
   plane.Prepare(fixed, columns, rows);
   std::vector<std::int8_t> signs(columns.size());
+  const std::size_t count = columns.size() * rows.size();
+  std::vector<double> coordinates[3];
+  for (std::vector<double>& coordinate : coordinates) coordinate.reserve(count);
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const auto xyz = PointOf(column, row, fixed, columns[i], rows[j]);
+      for (std::size_t v = 0; v < 3; ++v) coordinates[v].push_back(xyz[v]);
+    }
+  }
+  std::vector<double> values(count);
+  std::vector<double> bounds(count);
+  const auto approximated = std::make_unique<bool[]>(count);
+  compiled.ApproximateEach(coordinates[0], coordinates[1], coordinates[2], values.data(),
+                           bounds.data(), approximated.get());
   for (std::size_t j = 0; j < rows.size(); ++j) {
     plane.SignRow(j, signs.data());
     for (std::size_t i = 0; i < columns.size(); ++i) {
       PointOutcomes point{column, row, PointOf(column, row, fixed, columns[i], rows[j]), {}, {}};
       const auto& xyz = point.Xyz;
+      const std::size_t k = j * columns.size() + i;
+      double value = 0;
+      double bound = 0;
+      const bool approximate = compiled.Approximate(xyz[0], xyz[1], xyz[2], value, bound);
       point.Reference =
           OutcomeOf([&](EvalResult& r) { EvaluateExpr(text, r, xyz[0], xyz[1], xyz[2]); });
       point.Paths = {{
@@ -167,6 +196,10 @@ void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, 
           {"plane evaluator", point.Reference,
            OutcomeOf([&](EvalResult& r) { plane.Evaluate(r, i, j); })},
           {"row signs", SignClassOf(point.Reference), OutcomeOfSign(signs[i], point.Reference)},
+          {"approximation", point.Reference,
+           OutcomeOfBound(approximate, value, bound, point.Reference)},
+          {"approximations at once", point.Reference,
+           OutcomeOfBound(approximated[k], values[k], bounds[k], point.Reference)},
       }};
       visit(point);
     }

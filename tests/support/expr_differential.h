@@ -49,6 +49,9 @@ Outcome SignClassOf(const Outcome& reference);
 // A sign class of PlaneEvaluator::SignRow as an outcome; its fault sign stands for reference's
 // fault, since the class does not say which.
 Outcome OutcomeOfSign(std::int8_t sign, const Outcome& reference);
+// A bounded Double as an outcome: reference where there is none (approximated false) or where
+// it lies within bound of reference's value, else the Double itself.
+Outcome OutcomeOfBound(bool approximated, double value, double bound, const Outcome& reference);
 
 // The point (x, y, z) of a plane's grid point: column and row as given, fixed the third variable.
 inline std::array<double, 3> PointOf(Variable column, Variable row, double fixed, double atColumn,
@@ -63,7 +66,10 @@ inline std::array<double, 3> PointOf(Variable column, Variable row, double fixed
 // One path's outcome at a grid point: what the text evaluator gave (its sign class for a path
 // that gives only the class) and what the path gave.
 struct PathOutcome {
-  const char* Path;  // "compiled form", "plane evaluator" or "row signs"
+  // "compiled form", "plane evaluator", "row signs", "approximation" or "approximations at
+  // once" (the last two give the reference itself where their Double is within its bound of it,
+  // or where they give none)
+  const char* Path;
   Outcome Expected;
   Outcome Actual;
 };
@@ -74,7 +80,7 @@ struct PointOutcomes {
   Variable Row;
   std::array<double, 3> Xyz;
   Outcome Reference;  // the text evaluator's
-  std::array<PathOutcome, 3> Paths;
+  std::array<PathOutcome, 5> Paths;
 };
 
 // "row signs on the plane of column y, row z".
@@ -82,9 +88,10 @@ std::string PathName(const PathOutcome& path, const PointOutcomes& point);
 
 // Evaluates compiled's text at every point of one plane's grid (the coordinate that neither
 // column nor row stands for is fixed) through the text evaluator and through every other way
-// the program evaluates it: the compiled form, the plane-specialised form and the row kernels'
-// sign rows (a grid of 9 or more columns runs their 8-wide block and the columns after it).
-// Calls visit once per point.
+// the program evaluates it: the compiled form, the plane-specialised form, the row kernels'
+// sign rows (a grid of 9 or more columns runs their 8-wide block and the columns after it), and
+// the bounded Doubles of CompiledExpr::Approximate point by point and of ApproximateEach at
+// every grid point at once. Calls visit once per point.
 void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, double fixed,
                    const std::vector<double>& columns, const std::vector<double>& rows,
                    const std::function<void(const PointOutcomes&)>& visit);

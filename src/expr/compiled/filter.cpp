@@ -697,4 +697,28 @@ bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
   return bad_[0] == 0;
 }
 
+bool SignFilter::Points(const double* const xyz[3], std::size_t n, double* value, double* bound,
+                        bool* ok) const {
+  const std::size_t m = columns_;
+  if (!usable_ || !sectionUsable_ || n == 0 || n > m) return false;
+  for (const Leaf& leaf : leaves_) {
+    if (!leaf.coordinate) continue;
+    const double* const in = xyz[static_cast<int>(leaf.variable)];
+    double* const values = values_.data() + static_cast<std::size_t>(leaf.slot) * m;
+    std::copy(in, in + n, values);
+    std::fill(values + n, values + m, in[n - 1]);
+    std::fill_n(bounds_.data() + static_cast<std::size_t>(leaf.slot) * m, m, 0.0);
+  }
+  std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
+  RunSteps(m);
+  const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * m;
+  const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * m;
+  for (std::size_t i = 0; i < n; ++i) {
+    value[i] = values[i];
+    bound[i] = bounds[i];
+    ok[i] = bad_[i] == 0;
+  }
+  return true;
+}
+
 }  // namespace sections::compiled

@@ -41,6 +41,14 @@ class SignFilter {
   // planned.
   bool Point(const double* xyz, double& value, double& bound) const;
 
+  // The values and bounds at n points at once, point i at (xyz[0][i], xyz[1][i], xyz[2][i]),
+  // with ok[i] as Point's result there: many times cheaper a point than Point. For a program
+  // that reads the coordinates prepared with Prepare(program, nullptr, nullptr, 0, m), n <= m;
+  // the run always takes m points (the last one again where n < m). Nothing is written, and
+  // false returned, where nothing is planned.
+  bool Points(const double* const xyz[3], std::size_t n, double* value, double* bound,
+              bool* ok) const;
+
   // The signs of one row whose held outcomes are row: +1 or -1 where decided, kPending where
   // the exact interpreter must decide. False when the filter decides nothing in this row (the
   // signs are then not written).

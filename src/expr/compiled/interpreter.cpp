@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -228,6 +229,27 @@ bool CompiledExpr::Approximate(double x, double y, double z, double& value, doub
   }
   const double xyz[3] = {x, y, z};
   return filter_->Point(xyz, value, bound);
+}
+
+void CompiledExpr::ApproximateEach(std::span<const double> xs, std::span<const double> ys,
+                                   std::span<const double> zs, double* values, double* bounds,
+                                   bool* ok) const {
+  const std::size_t n = xs.size();
+  if (!program_) {
+    std::fill(ok, ok + n, false);
+    return;
+  }
+  if (!eachFilter_) {
+    eachFilter_ = std::make_unique<compiled::SignFilter>();
+    eachFilter_->Build(*program_);
+    eachFilter_->Prepare(*program_, nullptr, nullptr, 0, kEachRun);
+  }
+  for (std::size_t first = 0; first < n; first += kEachRun) {
+    const std::size_t count = std::min(kEachRun, n - first);
+    const double* const xyz[3] = {xs.data() + first, ys.data() + first, zs.data() + first};
+    if (!eachFilter_->Points(xyz, count, values + first, bounds + first, ok + first))
+      std::fill(ok + first, ok + first + count, false);
+  }
 }
 
 void CompiledExpr::Evaluate(EvalResult& result, double x, double y, double z) const {
