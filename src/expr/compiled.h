@@ -44,7 +44,10 @@ class CompiledExpr {
   // text's form lies beyond what the bound covers: ask Evaluate then. Not for concurrent use.
   bool Approximate(double x, double y, double z, double& value, double& bound) const;
   // Approximate at every point (xs[i], ys[i], zs[i]) at once, its result into ok[i]; the
-  // spans are of one length. Many times cheaper a point than Approximate for a few dozen points.
+  // spans are of one length. The points run kShortRun or kLongRun at a time (the last run
+  // filled up with copies): a run of kShortRun costs about what Approximate does at one point.
+  static constexpr std::size_t kShortRun = 8;
+  static constexpr std::size_t kLongRun = 32;
   void ApproximateEach(std::span<const double> xs, std::span<const double> ys,
                        std::span<const double> zs, double* values, double* bounds,
                        bool* ok) const;
@@ -65,9 +68,10 @@ class CompiledExpr {
   std::string text_;
   std::unique_ptr<const compiled::Program> program_;      // null when not compiled
   mutable std::unique_ptr<compiled::SignFilter> filter_;  // planned at the first Approximate
-  // Planned at the first ApproximateEach, for runs of kEachRun points.
-  static constexpr std::size_t kEachRun = 32;
-  mutable std::unique_ptr<compiled::SignFilter> eachFilter_;
+  // Planned at the first ApproximateEach that needs them, for runs of kShortRun and kLongRun
+  // points.
+  mutable std::unique_ptr<compiled::SignFilter> shortFilter_;
+  mutable std::unique_ptr<compiled::SignFilter> longFilter_;
 };
 
 // A compiled expression specialised to one plane: one coordinate is fixed for the section, one

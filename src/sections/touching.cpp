@@ -77,42 +77,54 @@ class Surface {
     const double ib = std::floor(b);
     const int ga = static_cast<int>(ia);
     const int gb = static_cast<int>(ib);
-    const SpacePoint p = SpaceOf(grid_, ga, gb);
+    // The corners of the grid cell, kept from the last call: the probes of a search mostly
+    // lie in one cell, and each corner costs two divisions.
+    if (!cell_.valid || cell_.a != ga || cell_.b != gb) {
+      cell_ = {true, ga, gb, SpaceOf(grid_, ga, gb), SpaceOf(grid_, ga + 1, gb),
+               SpaceOf(grid_, ga, gb + 1)};
+    }
+    const SpacePoint& p = cell_.p;
     if (a == ia && b == ib) return p;
-    const SpacePoint pa = SpaceOf(grid_, ga + 1, gb);
-    const SpacePoint pb = SpaceOf(grid_, ga, gb + 1);
+    const SpacePoint& pa = cell_.pa;
+    const SpacePoint& pb = cell_.pb;
     const double fa = a - ia;
     const double fb = b - ib;
     return {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
             p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
   }
 
-  // A Double within bound of Evaluate(s), where CompiledExpr::Approximate gives one. Not counted
-  // as an evaluation.
-  bool Approximate(const SpacePoint& s, double& value, double& bound) const {
-    return gTouchingApproximations && expr_.Approximate(s.X, s.Y, s.Z, value, bound);
-  }
-
-  // A Double within bound of AtGridPoint(at[k].A, at[k].B) for each of the n <= kEachRun
-  // points where CompiledExpr::Approximate gives one (approximated[k]: then F is defined there
-  // and its evaluation raises no fault), all at once. Not counted as evaluations. None where
-  // the plane's own value at the point costs less than the approximation.
-  static constexpr std::size_t kEachRun = 32;
-  void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values,
-                               double* bounds, bool* approximated) const {
-    if (!gTouchingApproximations || (plane_ != nullptr && plane_->CheapPlaneValues())) {
+  // A Double within bound of Evaluate(at[k]) for each of the n <= kEachRun points where
+  // CompiledExpr::Approximate gives one (approximated[k]: then F is defined there and its
+  // evaluation raises no fault), all at once: a few points cost about what one does alone. Not
+  // counted as evaluations.
+  static constexpr std::size_t kEachRun = CompiledExpr::kLongRun;
+  void ApproximateEach(const SpacePoint* at, std::size_t n, double* values, double* bounds,
+                       bool* approximated) const {
+    if (!gTouchingApproximations) {
       std::fill(approximated, approximated + n, false);
       return;
     }
     std::array<std::array<double, kEachRun>, 3> xyz;
     for (std::size_t k = 0; k < n; ++k) {
-      const SpacePoint s = SpaceOf(grid_, at[k].A, at[k].B);
-      xyz[0][k] = s.X;
-      xyz[1][k] = s.Y;
-      xyz[2][k] = s.Z;
+      xyz[0][k] = at[k].X;
+      xyz[1][k] = at[k].Y;
+      xyz[2][k] = at[k].Z;
     }
     expr_.ApproximateEach({xyz[0].data(), n}, {xyz[1].data(), n}, {xyz[2].data(), n}, values,
                           bounds, approximated);
+  }
+
+  // As ApproximateEach, of AtGridPoint(at[k].A, at[k].B). None where the plane's own value at
+  // the point costs less than the approximation.
+  void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values,
+                               double* bounds, bool* approximated) const {
+    if (plane_ != nullptr && plane_->CheapPlaneValues()) {
+      std::fill(approximated, approximated + n, false);
+      return;
+    }
+    std::array<SpacePoint, kEachRun> points;
+    for (std::size_t k = 0; k < n; ++k) points[k] = SpaceOf(grid_, at[k].A, at[k].B);
+    ApproximateEach(points.data(), n, values, bounds, approximated);
   }
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
@@ -182,6 +194,13 @@ class Surface {
   const CompiledExpr& expr_;
   const std::array<bool, 3> reads_;
   const SectionSampler* const plane_;  // null where its grid is not the context's
+  struct Cell {
+    bool valid = false;
+    int a = 0;
+    int b = 0;
+    SpacePoint p, pa, pb;  // at (a, b), (a + 1, b) and (a, b + 1)
+  };
+  mutable Cell cell_;
   mutable std::array<Remembered, 64> remembered_{};
 };
 
@@ -203,12 +222,9 @@ constexpr double kUp = 1 + 0x1p-50;
 class Probe {
  public:
   Probe() = default;
-  // Without the Double where approximate is false: where it would settle nothing, it costs
-  // more than it saves.
-  Probe(const Surface& surface, const SpacePoint& s, bool approximate = true)
-      : surface_(&surface),
-        point_(s),
-        approximate_(approximate && surface.Approximate(s, value_, bound_)) {}
+  // At s, the Double value within bound where approximate.
+  Probe(const Surface& surface, const SpacePoint& s, bool approximate, double value, double bound)
+      : surface_(&surface), point_(s), value_(value), bound_(bound), approximate_(approximate) {}
   // At grid point (a, b), its exact value through the plane's form where that holds it; the
   // Double value within bound where approximate.
   Probe(const Surface& surface, int a, int b, bool approximate, double value, double bound)
@@ -286,16 +302,103 @@ struct LineMinimum {
   Extended Least() { return std::fabs(*Value.Exact()); }
 };
 
+// The bracket [Lo, Hi] of a golden-section search and its two inner points.
+struct Bracket {
+  static constexpr double kRatio = 0.6180339887498949;
+  double Lo = 0;
+  double Hi = 0;
+  double X1 = 0;
+  double X2 = 0;
+
+  static Bracket Of(double reach) {
+    const double lo = -reach;
+    const double hi = reach;
+    return {lo, hi, hi - kRatio * (hi - lo), lo + kRatio * (hi - lo)};
+  }
+  // The bracket after one step: [Lo, X2] where left (the least lies left of X2), else [X1, Hi];
+  // its new inner point into t.
+  Bracket Step(bool left, double& t) const {
+    Bracket next = *this;
+    if (left) {
+      next.Hi = X2;
+      next.X2 = X1;
+      next.X1 = next.Hi - kRatio * (next.Hi - next.Lo);
+      t = next.X1;
+    } else {
+      next.Lo = X1;
+      next.X1 = X2;
+      next.X2 = next.Lo + kRatio * (next.Hi - next.Lo);
+      t = next.X2;
+    }
+    return next;
+  }
+};
+
 LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool alongA, double reach,
                           bool positive) {
   LineMinimum best;
+  const auto pointAt = [&](double t) {
+    return alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t);
+  };
+  // The Doubles of the points asked for now and of those the next two steps may ask for, both
+  // ways, taken at once: a run of a few points costs about what one point alone does.
+  struct Ahead {
+    double T = 0;
+    SpacePoint Point;
+    double Value = 0;
+    double Bound = 0;
+    bool Approximated = false;
+  };
+  std::array<Ahead, CompiledExpr::kShortRun> ahead;
+  std::size_t aheadCount = 0;
+  const auto lookAhead = [&](std::initializer_list<double> now, const Bracket& bracket) {
+    aheadCount = 0;
+    for (const double t : now) ahead[aheadCount++].T = t;
+    std::array<Bracket, 4> level{bracket};
+    std::size_t width = 1;
+    while (aheadCount + 2 * width <= ahead.size()) {
+      std::array<Bracket, 4> next;
+      for (std::size_t k = 0; k < 2 * width; ++k)
+        next[k] = level[k / 2].Step(k % 2 == 0, ahead[aheadCount++].T);
+      level = next;
+      width *= 2;
+      if (2 * width > level.size()) break;
+    }
+    std::array<SpacePoint, CompiledExpr::kShortRun> points;
+    std::array<double, CompiledExpr::kShortRun> values;
+    std::array<double, CompiledExpr::kShortRun> bounds;
+    std::array<bool, CompiledExpr::kShortRun> approximated;
+    for (std::size_t k = 0; k < aheadCount; ++k) points[k] = ahead[k].Point = pointAt(ahead[k].T);
+    surface.ApproximateEach(points.data(), aheadCount, values.data(), bounds.data(),
+                            approximated.data());
+    for (std::size_t k = 0; k < aheadCount; ++k) {
+      ahead[k].Value = values[k];
+      ahead[k].Bound = bounds[k];
+      ahead[k].Approximated = approximated[k];
+    }
+  };
   // Whether two distinct points' Doubles have failed to settle a comparison: the bracket has
   // shrunk to where the values differ by less than the bounds, as it stays, and the later
-  // points are evaluated exactly at once.
+  // points are evaluated exactly at once, without a Double that would settle nothing.
   bool unsettled = false;
-  // False when the search ends at t.
-  const auto probe = [&](double t, Probe& value) -> bool {
-    Probe p(surface, alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t), !unsettled);
+  // F at t, one of bracket's inner points (or 0 before the first step); false when the search
+  // ends at t.
+  const auto probe = [&](double t, const Bracket& bracket, Probe& value) -> bool {
+    const auto taken = [&]() -> const Ahead* {
+      for (std::size_t k = 0; k < aheadCount; ++k) {
+        if (std::bit_cast<std::uint64_t>(ahead[k].T) == std::bit_cast<std::uint64_t>(t))
+          return &ahead[k];
+      }
+      return nullptr;
+    };
+    const Ahead* known = unsettled ? nullptr : taken();
+    if (known == nullptr && !unsettled) {
+      lookAhead({t}, bracket);
+      known = &ahead[0];
+    }
+    Probe p = known != nullptr
+                  ? Probe(surface, known->Point, known->Approximated, known->Value, known->Bound)
+                  : Probe(surface, pointAt(t), false, 0, 0);
     if (p.Signed()) {
       if (p.PositiveDouble() != positive) {
         best.outcome = LineMinimum::Lost;
@@ -315,36 +418,30 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
     value = p;
     return true;
   };
-  Probe f0;
-  if (!probe(0, f0)) return best;
-  best = {LineMinimum::Found, 0, f0};
   // Golden-section search on [-reach, reach]. The values kept are never 0: a zero ends it.
-  constexpr double kRatio = 0.6180339887498949;
-  double lo = -reach;
-  double hi = reach;
-  double x1 = hi - kRatio * (hi - lo);
-  double x2 = lo + kRatio * (hi - lo);
+  Bracket bracket = Bracket::Of(reach);
+  lookAhead({0, bracket.X1, bracket.X2}, bracket);
+  Probe f0;
+  if (!probe(0, bracket, f0)) return best;
+  best = {LineMinimum::Found, 0, f0};
   Probe f1;
   Probe f2;
-  if (!probe(x1, f1) || !probe(x2, f2)) return best;
+  if (!probe(bracket.X1, bracket, f1) || !probe(bracket.X2, bracket, f2)) return best;
   for (int k = 0; k < kGoldenSteps; ++k) {
     // A point kept from an earlier step may be the least found: it is not below itself.
-    if (x1 != best.T && Below(f1, best.Value, false, &unsettled))
-      best = {LineMinimum::Found, x1, f1};
-    if (x2 != best.T && Below(f2, best.Value, false, &unsettled))
-      best = {LineMinimum::Found, x2, f2};
+    if (bracket.X1 != best.T && Below(f1, best.Value, false, &unsettled))
+      best = {LineMinimum::Found, bracket.X1, f1};
+    if (bracket.X2 != best.T && Below(f2, best.Value, false, &unsettled))
+      best = {LineMinimum::Found, bracket.X2, f2};
+    double t = 0;
     if (Below(f1, f2, true, &unsettled)) {
-      hi = x2;
-      x2 = x1;
+      bracket = bracket.Step(true, t);
       f2 = f1;
-      x1 = hi - kRatio * (hi - lo);
-      if (!probe(x1, f1)) return best;
+      if (!probe(t, bracket, f1)) return best;
     } else {
-      lo = x1;
-      x1 = x2;
+      bracket = bracket.Step(false, t);
       f1 = f2;
-      x2 = lo + kRatio * (hi - lo);
-      if (!probe(x2, f2)) return best;
+      if (!probe(t, bracket, f2)) return best;
     }
   }
   return best;
@@ -370,16 +467,17 @@ bool AtRoundingLevel(Extended least, Extended change) {
 // as Refine takes it, from the Doubles at the four neighbours: each |v - least| is at most
 // |v| + least, which their bounds bound. False where that does not settle it.
 bool AboveRoundingLevel(const Surface& surface, double a, double b, const Probe& value) {
+  const std::array<SpacePoint, 4> neighbours = {surface.PointAt(a - 1, b), surface.PointAt(a + 1, b),
+                                                 surface.PointAt(a, b - 1), surface.PointAt(a, b + 1)};
+  std::array<double, 4> values;
+  std::array<double, 4> bounds;
+  std::array<bool, 4> approximated;
+  surface.ApproximateEach(neighbours.data(), neighbours.size(), values.data(), bounds.data(),
+                          approximated.data());
   Extended change = 0;
-  for (const bool alongA : {true, false}) {
-    for (const double t : {-1.0, 1.0}) {
-      double v = 0;
-      double bound = 0;
-      if (!surface.Approximate(alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t), v,
-                               bound))
-        return false;
-      change = std::max(change, (std::fabs(v) + bound + value.High()) * kUp);
-    }
+  for (std::size_t k = 0; k < neighbours.size(); ++k) {
+    if (!approximated[k]) return false;
+    change = std::max(change, (std::fabs(values[k]) + bounds[k] + value.High()) * kUp);
   }
   return value.Low() > kRoundingLevel * change;
 }

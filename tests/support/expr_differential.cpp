@@ -1,5 +1,6 @@
 #include "expr_differential.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -179,6 +180,18 @@ void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, 
   const auto approximated = std::make_unique<bool[]>(count);
   compiled.ApproximateEach(coordinates[0], coordinates[1], coordinates[2], values.data(),
                            bounds.data(), approximated.get());
+  // The same a short run at a time: each row's first columns.
+  std::vector<double> shortValues(count);
+  std::vector<double> shortBounds(count);
+  const auto shortApproximated = std::make_unique<bool[]>(count);
+  const std::size_t shortRun = std::min(columns.size(), CompiledExpr::kShortRun);
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const std::size_t first = j * columns.size();
+    compiled.ApproximateEach({coordinates[0].data() + first, shortRun},
+                             {coordinates[1].data() + first, shortRun},
+                             {coordinates[2].data() + first, shortRun}, shortValues.data() + first,
+                             shortBounds.data() + first, shortApproximated.get() + first);
+  }
   for (std::size_t j = 0; j < rows.size(); ++j) {
     plane.SignRow(j, signs.data());
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -200,6 +213,9 @@ void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, 
            OutcomeOfBound(approximate, value, bound, point.Reference)},
           {"approximations at once", point.Reference,
            OutcomeOfBound(approximated[k], values[k], bounds[k], point.Reference)},
+          {"approximations a few at once", point.Reference,
+           OutcomeOfBound(i < shortRun && shortApproximated[k], shortValues[k], shortBounds[k],
+                          point.Reference)},
       }};
       visit(point);
     }

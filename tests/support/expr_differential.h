@@ -66,9 +66,9 @@ inline std::array<double, 3> PointOf(Variable column, Variable row, double fixed
 // One path's outcome at a grid point: what the text evaluator gave (its sign class for a path
 // that gives only the class) and what the path gave.
 struct PathOutcome {
-  // "compiled form", "plane evaluator", "row signs", "approximation" or "approximations at
-  // once" (the last two give the reference itself where their Double is within its bound of it,
-  // or where they give none)
+  // "compiled form", "plane evaluator", "row signs", "approximation", "approximations at once"
+  // or "approximations a few at once" (the last three give the reference itself where their
+  // Double is within its bound of it, or where they give none)
   const char* Path;
   Outcome Expected;
   Outcome Actual;
@@ -80,7 +80,7 @@ struct PointOutcomes {
   Variable Row;
   std::array<double, 3> Xyz;
   Outcome Reference;  // the text evaluator's
-  std::array<PathOutcome, 5> Paths;
+  std::array<PathOutcome, 6> Paths;
 };
 
 // "row signs on the plane of column y, row z".
@@ -90,8 +90,9 @@ std::string PathName(const PathOutcome& path, const PointOutcomes& point);
 // column nor row stands for is fixed) through the text evaluator and through every other way
 // the program evaluates it: the compiled form, the plane-specialised form, the row kernels'
 // sign rows (a grid of 9 or more columns runs their 8-wide block and the columns after it), and
-// the bounded Doubles of CompiledExpr::Approximate point by point and of ApproximateEach at
-// every grid point at once. Calls visit once per point.
+// the bounded Doubles of CompiledExpr::Approximate point by point, of ApproximateEach at every
+// grid point at once (long runs) and at each row's first kShortRun points (a short run). Calls
+// visit once per point.
 void ForEveryPoint(const CompiledExpr& compiled, Variable column, Variable row, double fixed,
                    const std::vector<double>& columns, const std::vector<double>& rows,
                    const std::function<void(const PointOutcomes&)>& visit);

@@ -239,16 +239,24 @@ void CompiledExpr::ApproximateEach(std::span<const double> xs, std::span<const d
     std::fill(ok, ok + n, false);
     return;
   }
-  if (!eachFilter_) {
-    eachFilter_ = std::make_unique<compiled::SignFilter>();
-    eachFilter_->Build(*program_);
-    eachFilter_->Prepare(*program_, nullptr, nullptr, 0, kEachRun);
-  }
-  for (std::size_t first = 0; first < n; first += kEachRun) {
-    const std::size_t count = std::min(kEachRun, n - first);
+  const auto planned = [&](std::unique_ptr<compiled::SignFilter>& filter, std::size_t run) {
+    if (!filter) {
+      filter = std::make_unique<compiled::SignFilter>();
+      filter->Build(*program_);
+      filter->Prepare(*program_, nullptr, nullptr, 0, run);
+    }
+    return filter.get();
+  };
+  for (std::size_t first = 0; first < n;) {
+    const std::size_t left = n - first;
+    const bool isShort = left <= kShortRun;
+    const compiled::SignFilter* const filter =
+        isShort ? planned(shortFilter_, kShortRun) : planned(longFilter_, kLongRun);
+    const std::size_t count = std::min(isShort ? kShortRun : kLongRun, left);
     const double* const xyz[3] = {xs.data() + first, ys.data() + first, zs.data() + first};
-    if (!eachFilter_->Points(xyz, count, values + first, bounds + first, ok + first))
+    if (!filter->Points(xyz, count, values + first, bounds + first, ok + first))
       std::fill(ok + first, ok + first + count, false);
+    first += count;
   }
 }
 
