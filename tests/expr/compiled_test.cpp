@@ -155,7 +155,11 @@ TEST(PlaneEvaluator, RowSignsNextToZeroAreTheTextEvaluators) {
   const char* const surfaces[] = {
       "x*y",     "sin(x*y)",      "exp(x*y)", "ln(x*x+y*y)",  "r2(x*x+y*y)",
       "x^2*y^3", "cos(x)*sin(y)", "x/y",      "lg(abs(x*y))", "pig(x*y)+dog(x/y)",
-      "r3(x*y)", "-sin(x*y)",     "2^(x*y)",  "(x*y)^0.5",    "x*y^-2+1/3"};
+      "r3(x*y)", "-sin(x*y)",     "2^(x*y)",  "(x*y)^0.5",    "x*y^-2+1/3",
+      // A divisor beyond 2^512, whose square overflows, under a value of a large relative error.
+      "exp(exp(sin(x*y)+3))/1E160",
+      // Squares and square roots taken in the pass of the sum they read, and on their own.
+      "(sin(x*y)+y)^2", "r2(sin(x*y)+y)", "(r2(x*x+y*y)-2)^2", "(cos(x)*y)^2-r2(exp(y)*x*x)"};
   const std::vector<double> columns = {-2.75, -1, -0.3, 0.1, 0.7, 1.3, 2.2, 3.5, 7.25, 10};
   const std::vector<double> rows = {-3.1, -0.45, 0.2, 1.7, 5.5};
   std::vector<std::int8_t> signs(columns.size());

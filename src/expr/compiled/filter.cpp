@@ -13,6 +13,11 @@
 
 namespace sections::compiled {
 
+// What a sum's pass does with each total before it stores it: keeps it, or takes at once the
+// square or the square root that alone reads it, so that the total stays in a register.
+// Or, for the root's sum in a row, decides the signs at once.
+enum class SignFilter::Post : std::uint8_t { Keep, Square, SquareRoot, Decide };
+
 namespace {
 
 using Flag = SignFilter::Flag;
@@ -137,15 +142,50 @@ template <Kernel K>
   }
 }
 
+using Post = SignFilter::Post;
+
+// The square of a value v within b of the interpreter's base (itself a Double, or one once
+// rounded: then bound is Rounded(v, b), else b). The interpreter squares the base's magnitude
+// rounded to Double, m, within B of |v|: m is not 0 where |v| > B. Its result is m^2 within a
+// relative 2^-49.5 before the rounding to Double (the extended routines' error, with
+// |2 ln m| <= 695 where m^2 is neither large nor below 2^-1000, and the absolute error below
+// kTiny there), and |m^2 - v^2| <= B (2|v| + B).
+[[gnu::always_inline]] inline double SquareOf(double v, double b, double rounded, double& outBound,
+                                              bool& doubtful) {
+  const double a = std::fabs(v);
+  const double square = v * v;
+  // A base known to be exactly 0 gives exactly +0.
+  const bool zero = (a == 0) & (b == 0);
+  const double reach = a + rounded;
+  const double bound = Grow(rounded * (a + reach) + reach * reach * kRoutine);
+  doubtful = (!zero) & (!(a > rounded) | !(square + bound < kLarge));
+  outBound = zero ? 0.0 : bound;
+  return zero ? 0.0 : square;
+}
+
+// The square root, as SquareOf: the interpreter rounds its argument to Double, m within B of v,
+// gives +0 for 0, undefined below, else the square root of m within a relative 2^-51 before
+// rounding to Double; with v > B, |sqrt m - sqrt v| <= B / sqrt v. The root is never large.
+[[gnu::always_inline]] inline double SquareRootOf(double v, double b, double rounded,
+                                                  double& outBound, bool& doubtful) {
+  const double root = std::sqrt(std::fabs(v));
+  const bool zero = (v == 0) & (b == 0);
+  const double spread = rounded / root;
+  doubtful = (!zero) & !(v > rounded);
+  outBound = zero ? 0.0 : Grow(spread + (root + spread) * kRoutine);
+  return zero ? 0.0 : root;
+}
+
 // A whole sum of K terms in one pass over the row. round is 2^-52 for a term the interpreter
-// rounds to Double, 0 for one that is a Double already.
-template <std::size_t K>
+// rounds to Double, 0 for one that is a Double already. A sum is a Double, so post takes it as
+// it is.
+template <std::size_t K, Post P = Post::Keep>
 [[gnu::always_inline]] inline void FusedSum(double* __restrict out, double* __restrict outBound,
                                             const std::array<const double*, K> v,
                                             const std::array<const double*, K> b,
                                             const std::array<double, K> sign,
                                             const std::array<double, K> round, Flag* __restrict bad,
-                                            std::size_t n) {
+                                            std::int8_t* __restrict signs, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     double sum = sign[0] * v[0][i];
     double bound = b[0][i] + (std::fabs(sum) + b[0][i]) * round[0];
@@ -155,9 +195,37 @@ template <std::size_t K>
       sum += term;
       bound = Grow(bound + termBound + std::fabs(sum) * kStep);
     }
-    out[i] = sum;
-    outBound[i] = bound;
-    bad[i] += Doubt(!(std::fabs(sum) + bound < kLarge));
+    const bool large = !(std::fabs(sum) + bound < kLarge);
+    if constexpr (P == Post::Keep) {
+      out[i] = sum;
+      outBound[i] = bound;
+      bad[i] += Doubt(large);
+    } else if constexpr (P == Post::Decide) {
+      // As Decide does.
+      const int sure = (bad[i] + Doubt(large) == 0) & (std::fabs(sum) > bound);
+      const int positive = sum > 0;
+      signs[i] = static_cast<std::int8_t>(kPending - sure * (kPending + 1 - 2 * positive));
+    } else {
+      bool doubtful = false;
+      out[i] = P == Post::Square ? SquareOf(sum, bound, bound, outBound[i], doubtful)
+                                 : SquareRootOf(sum, bound, bound, outBound[i], doubtful);
+      bad[i] += Doubt(large | doubtful);
+    }
+  }
+}
+
+// A square or a square root of a row on its own, in one pass.
+template <Post P>
+[[gnu::always_inline]] inline void Single(const double* __restrict v, const double* __restrict b,
+                                          bool exact, double* __restrict out,
+                                          double* __restrict outBound, Flag* __restrict bad,
+                                          std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const double rounded = exact ? b[i] : Rounded(v[i], b[i]);
+    bool doubtful = false;
+    out[i] = P == Post::Square ? SquareOf(v[i], b[i], rounded, outBound[i], doubtful)
+                               : SquareRootOf(v[i], b[i], rounded, outBound[i], doubtful);
+    bad[i] += Doubt(doubtful);
   }
 }
 
@@ -199,9 +267,10 @@ template <std::size_t K>
     const double magnitude = std::fabs(f);
     bad[i] += Doubt(!(magnitude > 2 * fb));
     const double quotient = p / f;
-    outBound[i] =
-        Grow((std::fabs(p) * fb + magnitude * outBound[i]) / (magnitude * (magnitude - fb)) +
-             std::fabs(quotient) * kStep);
+    // (|p| fb + |f| pb) / (|f| (|f| - fb)), without the product of the two magnitudes, which
+    // overflows for a divisor beyond 2^512 and would lose the bound.
+    outBound[i] = Grow((std::fabs(p) * (fb / magnitude) + outBound[i]) / (magnitude - fb) +
+                       std::fabs(quotient) * kStep);
     out[i] = quotient;
   }
 }
@@ -332,6 +401,12 @@ void Identity(const double* in, double* out, std::size_t n) {
 
 namespace {
 
+// The square root, which SquareRootOf bounds in one pass.
+bool IsSquareRoot(const NamedFunction& function) {
+  return function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
+         function.root.reciprocal == 0.5;
+}
+
 // What the steps read rather than compute.
 bool IsRead(const Node& node) {
   return node.kind == NodeKind::Held || node.kind == NodeKind::Variable;
@@ -411,6 +486,15 @@ void SignFilter::Build(const Program& program) {
     steps_.push_back(step);
   }
   rootSlot_ = SlotOf(program, program.root);
+  // Which steps' values only the next step reads, as its first input.
+  std::vector<std::uint32_t> readers(slots_, 0);
+  ++readers[rootSlot_];
+  for (const Input& input : inputs_) ++readers[input.slot];
+  for (std::size_t k = 0; k + 1 < steps_.size(); ++k) {
+    const Step& next = steps_[k + 1];
+    steps_[k].feedsNext = readers[steps_[k].slot] == 1 && next.count >= 1 &&
+                          inputs_[next.first].slot == steps_[k].slot;
+  }
   usable_ = true;
 }
 
@@ -509,19 +593,39 @@ template <std::size_t K, typename In>
 
 // Both run as the processor allows: with AVX2 four columns a step, else two.
 [[gnu::target_clones("avx2", "default")]] void SignFilter::SumAtOnce(const Step& step,
-                                                                     std::size_t n) const {
-  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+                                                                     std::size_t n, Post post,
+                                                                     std::uint32_t slot,
+                                                                     std::int8_t* signs) const {
+  double* const out = values_.data() + static_cast<std::size_t>(slot) * n;
+  double* const outBound = bounds_.data() + static_cast<std::size_t>(slot) * n;
+  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
+                                  __attribute__((always_inline)) {
     const Operands<K> o =
         OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
-    FusedSum<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
-                bounds_.data() + static_cast<std::size_t>(step.slot) * n, o.values, o.bounds,
-                o.signs, o.rounds, bad_.data(), n);
+    switch (post) {
+      case Post::Keep:
+        FusedSum<K>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(), signs, n);
+        return;
+      case Post::Square:
+        FusedSum<K, Post::Square>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
+                                  bad_.data(), signs, n);
+        return;
+      case Post::SquareRoot:
+        FusedSum<K, Post::SquareRoot>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
+                                      bad_.data(), signs, n);
+        return;
+      case Post::Decide:
+        FusedSum<K, Post::Decide>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
+                                  bad_.data(), signs, n);
+        return;
+    }
   });
 }
 
 [[gnu::target_clones("avx2", "default")]] void SignFilter::ProductAtOnce(const Step& step,
                                                                          std::size_t n) const {
-  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>) {
+  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
+                                  __attribute__((always_inline)) {
     const Operands<K> o =
         OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
     FusedProduct<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
@@ -544,8 +648,8 @@ template <std::size_t K, typename In>
   const Input* const inputs = inputs_.data() + step.first;
   switch (step.kind) {
     case StepKind::Sum: {
-      if (step.count >= 2 && step.count <= 4) {
-        SumAtOnce(step, n);
+      if (AtOnce(step)) {
+        SumAtOnce(step, n, Post::Keep, step.slot, nullptr);
         break;
       }
       for (std::uint32_t k = 0; k < step.count; ++k) {
@@ -611,10 +715,12 @@ template <std::size_t K, typename In>
         }
         break;
       }
-      Magnitudes(v, out, n);
       if (e.value == 2) {
-        for (std::size_t i = 0; i < n; ++i) out[i] = out[i] * out[i];
-      } else if (e.value == 3) {
+        Single<Post::Square>(v, b, inputs[0].exact, out, outBound, bad, n);
+        break;
+      }
+      Magnitudes(v, out, n);
+      if (e.value == 3) {
         for (std::size_t i = 0; i < n; ++i) out[i] = out[i] * out[i] * out[i];
       } else if (e.value != 1) {
         bulk::Pow(out, e.value, out, n);
@@ -644,18 +750,43 @@ template <std::size_t K, typename In>
       break;
     }
     case StepKind::Function:
+      if (IsSquareRoot(step.function)) {
+        Single<Post::SquareRoot>(valuesOf(inputs[0]), boundsOf(inputs[0]), inputs[0].exact, out,
+                                 outBound, bad, n);
+        break;
+      }
       RunFunction(step.function, valuesOf(inputs[0]), boundsOf(inputs[0]), out, outBound, bad, n);
       break;
   }
 }
 
 // After the multiversioned kernels: a call may not come before their definition.
-void SignFilter::RunSteps(std::size_t n) const {
+void SignFilter::RunSteps(std::size_t n, std::int8_t* signs) const {
   std::size_t power = 0;
-  for (const Step& step : steps_) {
+  for (std::size_t k = 0; k < steps_.size(); ++k) {
+    const Step& step = steps_[k];
+    if (signs != nullptr && k + 1 == steps_.size() && step.slot == rootSlot_ && AtOnce(step)) {
+      SumAtOnce(step, n, Post::Decide, step.slot, signs);
+      return;
+    }
+    if (step.feedsNext && AtOnce(step)) {
+      // The next step alone reads this sum: a square or a square root takes it in the same pass.
+      const Step& next = steps_[k + 1];
+      const bool square = next.kind == StepKind::Power && exponents_[power].value == 2;
+      if (square || (next.kind == StepKind::Function && IsSquareRoot(next.function))) {
+        SumAtOnce(step, n, square ? Post::Square : Post::SquareRoot, next.slot, nullptr);
+        if (square) ++power;
+        ++k;
+        continue;
+      }
+    }
     RunStep(step, n, power);
     if (step.kind == StepKind::Power) ++power;
   }
+  if (signs == nullptr) return;
+  const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
+  const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
+  Decide(values, bounds, bad_.data(), signs, n);
 }
 
 bool SignFilter::Row(const Program& program, const Held* section, const Held* row,
@@ -676,10 +807,7 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
     std::fill(bounds, bounds + n, bound);
   }
   std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
-  RunSteps(n);
-  const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * n;
-  const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * n;
-  Decide(values, bounds, bad_.data(), signs, n);
+  RunSteps(n, signs);
   return true;
 }
 
@@ -691,7 +819,7 @@ bool SignFilter::Point(const double* xyz, double& value, double& bound) const {
     bounds_[leaf.slot] = 0;
   }
   bad_[0] = columnBad_[0];
-  RunSteps(1);
+  RunSteps(1, nullptr);
   value = values_[rootSlot_];
   bound = bounds_[rootSlot_];
   return bad_[0] == 0;
@@ -710,7 +838,7 @@ bool SignFilter::Points(const double* const xyz[3], std::size_t n, double* value
     std::fill_n(bounds_.data() + static_cast<std::size_t>(leaf.slot) * m, m, 0.0);
   }
   std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
-  RunSteps(m);
+  RunSteps(m, nullptr);
   const double* const values = values_.data() + static_cast<std::size_t>(rootSlot_) * m;
   const double* const bounds = bounds_.data() + static_cast<std::size_t>(rootSlot_) * m;
   for (std::size_t i = 0; i < n; ++i) {

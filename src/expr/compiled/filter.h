@@ -24,6 +24,8 @@ inline constexpr std::int8_t kPending = 3;
 class SignFilter {
  public:
   using Flag = double;
+  // What a sum's pass does with its totals (in filter.cpp).
+  enum class Post : std::uint8_t;
 
   // Plans the filter for program's root. Nothing is decided when a node that the root needs per
   // sample lies outside what the filter bounds (Usable() is then false).
@@ -68,6 +70,8 @@ class SignFilter {
     std::uint32_t count = 0;
     bool negate = false;
     bool single = false;
+    // Only the next step reads this step's values, as its first input.
+    bool feedsNext = false;
     // Power: the node of the exponent (a number or a section's outcome).
     std::uint32_t exponentNode = 0;
     NamedFunction function;
@@ -88,10 +92,17 @@ class SignFilter {
   };
 
   std::uint32_t SlotOf(const Program& program, std::uint32_t node);
-  // Every step over rows of n columns, in order; exponent counts the powers met before.
-  void RunSteps(std::size_t n) const;
+  // Every step over rows of n columns, in order; exponent counts the powers met before. With
+  // signs, the signs of the root are decided too (and its values may be left unwritten).
+  void RunSteps(std::size_t n, std::int8_t* signs) const;
   void RunStep(const Step& step, std::size_t n, std::size_t exponent) const;
-  void SumAtOnce(const Step& step, std::size_t n) const;
+  // A whole sum in one pass; post may take its square or root at once, the values going to
+  // slot, or decide the signs of the root.
+  void SumAtOnce(const Step& step, std::size_t n, Post post, std::uint32_t slot,
+                 std::int8_t* signs) const;
+  static bool AtOnce(const Step& step) {
+    return step.kind == StepKind::Sum && step.count >= 2 && step.count <= 4;
+  }
   void ProductAtOnce(const Step& step, std::size_t n) const;
   static void Decide(const double* values, const double* bounds, const Flag* bad,
                      std::int8_t* signs, std::size_t n);
