@@ -340,8 +340,10 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   const auto pointAt = [&](double t) {
     return alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t);
   };
-  // The Doubles of the points asked for now and of those the next two steps may ask for, both
-  // ways, taken at once: a run of a few points costs about what one point alone does.
+  // The Doubles of the points asked for now and of those the next steps may ask for, taken at
+  // once: a run of a few points costs about what one point alone does. Those of the next two
+  // steps both ways; or, after a few steps the same way (as towards an end of the bracket,
+  // where F is monotone), of the next seven steps that way.
   struct Ahead {
     double T = 0;
     SpacePoint Point;
@@ -351,11 +353,18 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   };
   std::array<Ahead, CompiledExpr::kShortRun> ahead;
   std::size_t aheadCount = 0;
+  // The steps taken one way in a row, and that way.
+  int sameWay = 0;
+  bool lastLeft = false;
   const auto lookAhead = [&](std::initializer_list<double> now, const Bracket& bracket) {
     aheadCount = 0;
     for (const double t : now) ahead[aheadCount++].T = t;
     std::array<Bracket, 4> level{bracket};
     std::size_t width = 1;
+    if (sameWay >= 3) {
+      for (Bracket next = bracket; aheadCount < ahead.size();)
+        next = next.Step(lastLeft, ahead[aheadCount++].T);
+    }
     while (aheadCount + 2 * width <= ahead.size()) {
       std::array<Bracket, 4> next;
       for (std::size_t k = 0; k < 2 * width; ++k)
@@ -434,7 +443,10 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
     if (bracket.X2 != best.T && Below(f2, best.Value, false, &unsettled))
       best = {LineMinimum::Found, bracket.X2, f2};
     double t = 0;
-    if (Below(f1, f2, true, &unsettled)) {
+    const bool left = Below(f1, f2, true, &unsettled);
+    sameWay = left == lastLeft ? sameWay + 1 : 1;
+    lastLeft = left;
+    if (left) {
       bracket = bracket.Step(true, t);
       f2 = f1;
       if (!probe(t, bracket, f1)) return best;
