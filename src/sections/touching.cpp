@@ -114,14 +114,15 @@ class Surface {
                           bounds, approximated);
   }
 
-  // As ApproximateEach, of AtGridPoint(at[k].A, at[k].B). None where the plane's own value at
-  // the point costs less than the approximation.
+  // Whether ApproximateAtGridPoints may give Doubles: not where the plane's own value at a
+  // grid point costs less than the approximation.
+  bool ApproximatesAtGridPoints() const {
+    return gTouchingApproximations && !(plane_ != nullptr && plane_->CheapPlaneValues());
+  }
+
+  // As ApproximateEach, of AtGridPoint(at[k].A, at[k].B).
   void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values,
                                double* bounds, bool* approximated) const {
-    if (plane_ != nullptr && plane_->CheapPlaneValues()) {
-      std::fill(approximated, approximated + n, false);
-      return;
-    }
     std::array<SpacePoint, kEachRun> points;
     for (std::size_t k = 0; k < n; ++k) points[k] = SpaceOf(grid_, at[k].A, at[k].B);
     ApproximateEach(points.data(), n, values, bounds, approximated);
@@ -659,8 +660,13 @@ void DrawTouchingZeros(const SectionContext& context) {
       values.emplace_back(surface, run[k].A, run[k].B, approximated[k], doubles[k], bounds[k]);
     filled = 0;
   };
+  const bool approximate = surface.ApproximatesAtGridPoints();
   for (std::size_t j = 0; j < nb; ++j) {
     for (std::size_t i = 0; i < na; ++i) {
+      if (!approximate) {
+        values.emplace_back(surface, as[i], bs[j], false, 0.0, 0.0);
+        continue;
+      }
       run[filled++] = {as[i], bs[j]};
       if (filled == run.size()) flush();
     }
