@@ -50,8 +50,9 @@ TEST(PlaneEvaluator, RowSignsFollowTheDoubleRoundingOfEveryStep) {
                          0x1p-60};
   const std::vector<double> columns(std::begin(hard), std::end(hard));
   const std::vector<double> rows = {1, -1, 0.5, 1e308, 0x1p-1000, 3};
-  const char* const texts[] = {"x+y-z",       "x-y+z", "y+x-z",   "x+y+y-z",       "ln(y)+x-z",
-                               "x+y-z+r2(x)", "y-z+x", "x+1/y-z", "x+y*1E300*y-z", "x+y-z-y-y+y*y"};
+  const char* const texts[] = {"x+y-z",         "x-y+z",         "y+x-z",     "x+y+y-z",
+                               "ln(y)+x-z",     "x+y-z+r2(x)",   "y-z+x",     "x+1/y-z",
+                               "x+y*1E300*y-z", "x+y-z-y-y+y*y", "(x+y)^2-z", "r2(x+y)-z"};
   for (const char* text : texts) {
     const CompiledExpr compiled(text);
     PlaneEvaluator plane(compiled, Variable::Y, Variable::X);
@@ -150,16 +151,30 @@ TEST(PlaneEvaluator, ThresholdRowsAreTheTextEvaluators) {
 // Doubles within a bound of the exact value. On the plane z = h (x per column, y per row),
 // "f-z" with h the text evaluator's own value of f at one point, or one step of a Double either
 // side of it, puts that point at or next to zero, where a sign from Doubles alone would be a
-// guess: every point of the row must still come out as the text evaluator's.
+// guess: every point of the row must still come out as the text evaluator's. The last texts
+// have a divisor beyond 2^512, whose square overflows, under a value of a large relative error,
+// and squares and square roots taken in the pass of the sum they read and on their own.
 TEST(PlaneEvaluator, RowSignsNextToZeroAreTheTextEvaluators) {
-  const char* const surfaces[] = {
-      "x*y",     "sin(x*y)",      "exp(x*y)", "ln(x*x+y*y)",  "r2(x*x+y*y)",
-      "x^2*y^3", "cos(x)*sin(y)", "x/y",      "lg(abs(x*y))", "pig(x*y)+dog(x/y)",
-      "r3(x*y)", "-sin(x*y)",     "2^(x*y)",  "(x*y)^0.5",    "x*y^-2+1/3",
-      // A divisor beyond 2^512, whose square overflows, under a value of a large relative error.
-      "exp(exp(sin(x*y)+3))/1E160",
-      // Squares and square roots taken in the pass of the sum they read, and on their own.
-      "(sin(x*y)+y)^2", "r2(sin(x*y)+y)", "(r2(x*x+y*y)-2)^2", "(cos(x)*y)^2-r2(exp(y)*x*x)"};
+  const char* const surfaces[] = {"x*y",
+                                  "sin(x*y)",
+                                  "exp(x*y)",
+                                  "ln(x*x+y*y)",
+                                  "r2(x*x+y*y)",
+                                  "x^2*y^3",
+                                  "cos(x)*sin(y)",
+                                  "x/y",
+                                  "lg(abs(x*y))",
+                                  "pig(x*y)+dog(x/y)",
+                                  "r3(x*y)",
+                                  "-sin(x*y)",
+                                  "2^(x*y)",
+                                  "(x*y)^0.5",
+                                  "x*y^-2+1/3",
+                                  "exp(exp(sin(x*y)+3))/1E160",
+                                  "(sin(x*y)+y)^2",
+                                  "r2(sin(x*y)+y)",
+                                  "(r2(x*x+y*y)-2)^2",
+                                  "(cos(x)*y)^2-r2(exp(y)*x*x)"};
   const std::vector<double> columns = {-2.75, -1, -0.3, 0.1, 0.7, 1.3, 2.2, 3.5, 7.25, 10};
   const std::vector<double> rows = {-3.1, -0.45, 0.2, 1.7, 5.5};
   std::vector<std::int8_t> signs(columns.size());

@@ -149,13 +149,14 @@ using Post = SignFilter::Post;
 // rounded to Double, m, within B of |v|: m is not 0 where |v| > B. Its result is m^2 within a
 // relative 2^-49.5 before the rounding to Double (the extended routines' error, with
 // |2 ln m| <= 695 where m^2 is neither large nor below 2^-1000, and the absolute error below
-// kTiny there), and |m^2 - v^2| <= B (2|v| + B).
+// kTiny there), and |m^2 - v^2| <= B (2|v| + B). Zero: the base may be known to be exactly 0
+// (b = 0), which gives exactly +0; a sum's bound is never 0.
+template <bool Zero>
 [[gnu::always_inline]] inline double SquareOf(double v, double b, double rounded, double& outBound,
                                               bool& doubtful) {
   const double a = std::fabs(v);
   const double square = v * v;
-  // A base known to be exactly 0 gives exactly +0.
-  const bool zero = (a == 0) & (b == 0);
+  const bool zero = Zero && (a == 0) & (b == 0);
   const double reach = a + rounded;
   const double bound = Grow(rounded * (a + reach) + reach * reach * kRoutine);
   doubtful = (!zero) & (!(a > rounded) | !(square + bound < kLarge));
@@ -166,14 +167,24 @@ using Post = SignFilter::Post;
 // The square root, as SquareOf: the interpreter rounds its argument to Double, m within B of v,
 // gives +0 for 0, undefined below, else the square root of m within a relative 2^-51 before
 // rounding to Double; with v > B, |sqrt m - sqrt v| <= B / sqrt v. The root is never large.
+template <bool Zero>
 [[gnu::always_inline]] inline double SquareRootOf(double v, double b, double rounded,
                                                   double& outBound, bool& doubtful) {
   const double root = std::sqrt(std::fabs(v));
-  const bool zero = (v == 0) & (b == 0);
+  const bool zero = Zero && (v == 0) & (b == 0);
   const double spread = rounded / root;
   doubtful = (!zero) & !(v > rounded);
   outBound = zero ? 0.0 : Grow(spread + (root + spread) * kRoutine);
   return zero ? 0.0 : root;
+}
+
+// Without a branch: kPending where in doubt, else the sign of the value. Chosen among Doubles
+// and converted once, which vectorises into far fewer steps than integer arithmetic on the
+// comparisons.
+[[gnu::always_inline]] inline std::int8_t SignOf(double value, double bound, Flag bad) {
+  const bool sure = (bad == 0) & (std::fabs(value) > bound);
+  const double sign = value > 0 ? 1.0 : -1.0;
+  return static_cast<std::int8_t>(static_cast<int>(sure ? sign : double{kPending}));
 }
 
 // A whole sum of K terms in one pass over the row. round is 2^-52 for a term the interpreter
@@ -195,21 +206,22 @@ template <std::size_t K, Post P = Post::Keep>
       sum += term;
       bound = Grow(bound + termBound + std::fabs(sum) * kStep);
     }
-    const bool large = !(std::fabs(sum) + bound < kLarge);
     if constexpr (P == Post::Keep) {
       out[i] = sum;
       outBound[i] = bound;
-      bad[i] += Doubt(large);
+      bad[i] += Doubt(!(std::fabs(sum) + bound < kLarge));
     } else if constexpr (P == Post::Decide) {
-      // As Decide does.
-      const int sure = (bad[i] + Doubt(large) == 0) & (std::fabs(sum) > bound);
-      const int positive = sum > 0;
-      signs[i] = static_cast<std::int8_t>(kPending - sure * (kPending + 1 - 2 * positive));
+      // As Decide does: a sum with the sign decided need not be below kLarge, for the same
+      // reason as below.
+      signs[i] = SignOf(sum, bound, bad[i]);
     } else {
+      // The total itself need not be below kLarge: at most four terms below it cannot reach
+      // Double's overflow, and the square is checked, the root far below it; a NaN fails
+      // |v| > B.
       bool doubtful = false;
-      out[i] = P == Post::Square ? SquareOf(sum, bound, bound, outBound[i], doubtful)
-                                 : SquareRootOf(sum, bound, bound, outBound[i], doubtful);
-      bad[i] += Doubt(large | doubtful);
+      out[i] = P == Post::Square ? SquareOf<false>(sum, bound, bound, outBound[i], doubtful)
+                                 : SquareRootOf<false>(sum, bound, bound, outBound[i], doubtful);
+      bad[i] += Doubt(doubtful);
     }
   }
 }
@@ -223,8 +235,8 @@ template <Post P>
   for (std::size_t i = 0; i < n; ++i) {
     const double rounded = exact ? b[i] : Rounded(v[i], b[i]);
     bool doubtful = false;
-    out[i] = P == Post::Square ? SquareOf(v[i], b[i], rounded, outBound[i], doubtful)
-                               : SquareRootOf(v[i], b[i], rounded, outBound[i], doubtful);
+    out[i] = P == Post::Square ? SquareOf<true>(v[i], b[i], rounded, outBound[i], doubtful)
+                               : SquareRootOf<true>(v[i], b[i], rounded, outBound[i], doubtful);
     bad[i] += Doubt(doubtful);
   }
 }
@@ -543,17 +555,15 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
   sectionUsable_ = true;
 }
 
-// Both run as the processor allows: with AVX2 four columns a step, else two.
-[[gnu::target_clones("avx2", "default")]] void SignFilter::Decide(const double* values,
-                                                                  const double* bounds,
-                                                                  const Flag* bad,
-                                                                  std::int8_t* signs,
-                                                                  std::size_t n) {
-  // Without a branch: kPending where in doubt, else the sign of the value.
+// Both run as the processor allows: with AVX2 and fused multiply-adds four columns a step, else
+// two.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SignFilter::Decide(const double* values,
+                                                                            const double* bounds,
+                                                                            const Flag* bad,
+                                                                            std::int8_t* signs,
+                                                                            std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
-    const int sure = (bad[i] == 0) & (std::fabs(values[i]) > bounds[i]);
-    const int positive = values[i] > 0;
-    signs[i] = static_cast<std::int8_t>(kPending - sure * (kPending + 1 - 2 * positive));
+    signs[i] = SignOf(values[i], bounds[i], bad[i]);
   }
 }
 
@@ -591,15 +601,15 @@ template <std::size_t K, typename In>
   return o;
 }
 
-// Both run as the processor allows: with AVX2 four columns a step, else two.
-[[gnu::target_clones("avx2", "default")]] void SignFilter::SumAtOnce(const Step& step,
-                                                                     std::size_t n, Post post,
-                                                                     std::uint32_t slot,
-                                                                     std::int8_t* signs) const {
+// Both run as the processor allows: with AVX2 and fused multiply-adds four columns a step, else
+// two.
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SignFilter::SumAtOnce(
+    const Step& step, std::size_t n, Post post, std::uint32_t slot, std::int8_t* signs) const {
   double* const out = values_.data() + static_cast<std::size_t>(slot) * n;
   double* const outBound = bounds_.data() + static_cast<std::size_t>(slot) * n;
-  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
-                                  __attribute__((always_inline)) {
+  // Inlined, so that the loops are compiled for the clone's processor.
+  const auto run = [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
+      __attribute__((always_inline)) {
     const Operands<K> o =
         OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
     switch (post) {
@@ -607,35 +617,37 @@ template <std::size_t K, typename In>
         FusedSum<K>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(), signs, n);
         return;
       case Post::Square:
-        FusedSum<K, Post::Square>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
-                                  bad_.data(), signs, n);
+        FusedSum<K, Post::Square>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(),
+                                  signs, n);
         return;
       case Post::SquareRoot:
         FusedSum<K, Post::SquareRoot>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
                                       bad_.data(), signs, n);
         return;
       case Post::Decide:
-        FusedSum<K, Post::Decide>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
-                                  bad_.data(), signs, n);
+        FusedSum<K, Post::Decide>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(),
+                                  signs, n);
         return;
     }
-  });
+  };
+  WithOperands<2>(step.count, run);
 }
 
-[[gnu::target_clones("avx2", "default")]] void SignFilter::ProductAtOnce(const Step& step,
-                                                                         std::size_t n) const {
-  WithOperands<2>(step.count, [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
-                                  __attribute__((always_inline)) {
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SignFilter::ProductAtOnce(
+    const Step& step, std::size_t n) const {
+  const auto run = [&]<std::size_t K>(std::integral_constant<std::size_t, K>)
+      __attribute__((always_inline)) {
     const Operands<K> o =
         OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
     FusedProduct<K>(values_.data() + static_cast<std::size_t>(step.slot) * n,
                     bounds_.data() + static_cast<std::size_t>(step.slot) * n, o.values, o.bounds,
                     o.rounds, bad_.data(), n);
-  });
+  };
+  WithOperands<2>(step.count, run);
 }
 
-[[gnu::target_clones("avx2", "default")]] void SignFilter::RunStep(const Step& step, std::size_t n,
-                                                                   std::size_t exponent) const {
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SignFilter::RunStep(
+    const Step& step, std::size_t n, std::size_t exponent) const {
   double* const out = values_.data() + static_cast<std::size_t>(step.slot) * n;
   double* const outBound = bounds_.data() + static_cast<std::size_t>(step.slot) * n;
   Flag* const bad = bad_.data();
@@ -739,8 +751,8 @@ template <std::size_t K, typename In>
         const double bound = Rounded(base, b[i]);
         double powerBound = 0;
         const bool far = BoundPower(base, bound, exponentValue, out[i], powerBound);
-        bad[i] += Doubt(
-            (!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) | ((v[i] < 0) & fractional)));
+        bad[i] += Doubt((!zero) & (far | !(base > 2 * bound) | !(base >= 0x1p-1000) |
+                                   ((v[i] < 0) & fractional)));
         // Selects rather than branches, so that the loop vectorises.
         const double withSign = ((v[i] < 0) & odd) ? -out[i] : out[i];
         out[i] = zero ? 0.0 : withSign;
