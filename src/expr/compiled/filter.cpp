@@ -178,13 +178,19 @@ template <bool Zero>
   return zero ? 0.0 : root;
 }
 
-// Without a branch: kPending where in doubt, else the sign of the value. Chosen among Doubles
-// and converted once, which vectorises into far fewer steps than integer arithmetic on the
-// comparisons.
-[[gnu::always_inline]] inline std::int8_t SignOf(double value, double bound, Flag bad) {
+// Without a branch: kPending where in doubt, else the sign of the value, as a Double. Chosen
+// among Doubles, which vectorises into far fewer steps than integer arithmetic on the
+// comparisons; a loop that also writes the bytes of the signs would take 32 columns a step, more
+// than the registers hold, so the signs are written from these in a pass of their own.
+[[gnu::always_inline]] inline double SignOf(double value, double bound, Flag bad) {
   const bool sure = (bad == 0) & (std::fabs(value) > bound);
   const double sign = value > 0 ? 1.0 : -1.0;
-  return static_cast<std::int8_t>(static_cast<int>(sure ? sign : double{kPending}));
+  return sure ? sign : double{kPending};
+}
+
+[[gnu::always_inline]] inline void WriteSigns(const double* __restrict sign,
+                                              std::int8_t* __restrict signs, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) signs[i] = static_cast<std::int8_t>(sign[i]);
 }
 
 // A whole sum of K terms in one pass over the row. round is 2^-52 for a term the interpreter
@@ -196,7 +202,7 @@ template <std::size_t K, Post P = Post::Keep>
                                             const std::array<const double*, K> b,
                                             const std::array<double, K> sign,
                                             const std::array<double, K> round, Flag* __restrict bad,
-                                            std::int8_t* __restrict signs, std::size_t n) {
+                                            std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     double sum = sign[0] * v[0][i];
     double bound = b[0][i] + (std::fabs(sum) + b[0][i]) * round[0];
@@ -211,9 +217,9 @@ template <std::size_t K, Post P = Post::Keep>
       outBound[i] = bound;
       bad[i] += Doubt(!(std::fabs(sum) + bound < kLarge));
     } else if constexpr (P == Post::Decide) {
-      // As Decide does: a sum with the sign decided need not be below kLarge, for the same
-      // reason as below.
-      signs[i] = SignOf(sum, bound, bad[i]);
+      // As Decide does, the signs as Doubles in out: a sum with the sign decided need not be
+      // below kLarge, for the same reason as below.
+      out[i] = SignOf(sum, bound, bad[i]);
     } else {
       // The total itself need not be below kLarge: at most four terms below it cannot reach
       // Double's overflow, and the square is checked, the root far below it; a NaN fails
@@ -562,8 +568,16 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
                                                                             const Flag* bad,
                                                                             std::int8_t* signs,
                                                                             std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    signs[i] = SignOf(values[i], bounds[i], bad[i]);
+  // A block of columns at a time, so that the Doubles of the signs stay in registers or the
+  // nearest cache.
+  constexpr std::size_t kBlock = 64;
+  for (std::size_t start = 0; start < n; start += kBlock) {
+    const std::size_t count = std::min(kBlock, n - start);
+    double sign[kBlock];
+    for (std::size_t i = 0; i < count; ++i) {
+      sign[i] = SignOf(values[start + i], bounds[start + i], bad[start + i]);
+    }
+    WriteSigns(sign, signs + start, count);
   }
 }
 
@@ -614,19 +628,20 @@ template <std::size_t K, typename In>
         OperandsOf<K>(inputs_.data() + step.first, values_.data(), bounds_.data(), n);
     switch (post) {
       case Post::Keep:
-        FusedSum<K>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(), signs, n);
+        FusedSum<K>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(), n);
         return;
       case Post::Square:
         FusedSum<K, Post::Square>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(),
-                                  signs, n);
+                                  n);
         return;
       case Post::SquareRoot:
         FusedSum<K, Post::SquareRoot>(out, outBound, o.values, o.bounds, o.signs, o.rounds,
-                                      bad_.data(), signs, n);
+                                      bad_.data(), n);
         return;
       case Post::Decide:
         FusedSum<K, Post::Decide>(out, outBound, o.values, o.bounds, o.signs, o.rounds, bad_.data(),
-                                  signs, n);
+                                  n);
+        WriteSigns(out, signs, n);
         return;
     }
   };

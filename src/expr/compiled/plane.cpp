@@ -1,6 +1,7 @@
 #include "expr/compiled/plane.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -239,8 +240,12 @@ void Plane::SignRow(std::size_t row, std::int8_t* signs) const {
     return;
   }
   std::int8_t* const end = signs + columns;
-  for (std::int8_t* s = std::find(signs, end, kPending); s != end;
-       s = std::find(s + 1, end, kPending)) {
+  // By the C library's memchr, which looks at many bytes a step: most rows have few samples left.
+  const auto next = [end](std::int8_t* from) {
+    void* const found = std::memchr(from, kPending, static_cast<std::size_t>(end - from));
+    return found == nullptr ? end : static_cast<std::int8_t*>(found);
+  };
+  for (std::int8_t* s = next(signs); s != end; s = next(s + 1)) {
     frame.column = columnHeld_.data() + static_cast<std::size_t>(s - signs) * columnFills_.size();
     *s = SignOf(frame);
   }
