@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <type_traits>
 
@@ -525,6 +526,7 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
   bounds_.assign(static_cast<std::size_t>(slots_) * count, 0);
   columnBad_.assign(count, 0);
   bad_.resize(count);
+  rowBounds_.assign(leaves_.size(), std::numeric_limits<double>::quiet_NaN());
   Frame frame;
   frame.section = section;
   exponents_.clear();
@@ -559,6 +561,12 @@ void SignFilter::Prepare(const Program& program, const Held* section, const Held
     std::fill(bounds, bounds + count, bound);
   }
   sectionUsable_ = true;
+}
+
+[[gnu::target_clones("arch=x86-64-v3", "default")]] void SignFilter::Fill(double* out,
+                                                                          std::size_t n,
+                                                                          double value) {
+  std::fill(out, out + n, value);
 }
 
 // Both run as the processor allows: with AVX2 and fused multiply-adds four columns a step, else
@@ -823,15 +831,18 @@ bool SignFilter::Row(const Program& program, const Held* section, const Held* ro
   Frame frame;
   frame.section = section;
   frame.row = row;
-  for (const Leaf& leaf : leaves_) {
+  for (std::size_t k = 0; k < leaves_.size(); ++k) {
+    const Leaf& leaf = leaves_[k];
     if (leaf.coordinate || leaf.source != HeldSource::Row) continue;
     double value = 0;
     double bound = 0;
     if (!Bounded(HeldAt(program, leaf.source, leaf.entry, frame), value, bound)) return false;
-    double* const values = values_.data() + static_cast<std::size_t>(leaf.slot) * n;
-    double* const bounds = bounds_.data() + static_cast<std::size_t>(leaf.slot) * n;
-    std::fill(values, values + n, value);
-    std::fill(bounds, bounds + n, bound);
+    Fill(values_.data() + static_cast<std::size_t>(leaf.slot) * n, n, value);
+    // The bounds of most rows are those of the row before (0 for a Double).
+    if (!(bound == rowBounds_[k])) {
+      Fill(bounds_.data() + static_cast<std::size_t>(leaf.slot) * n, n, bound);
+      rowBounds_[k] = bound;
+    }
   }
   std::copy(columnBad_.begin(), columnBad_.end(), bad_.begin());
   RunSteps(n, signs);

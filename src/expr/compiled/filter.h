@@ -106,6 +106,7 @@ class SignFilter {
   void ProductAtOnce(const Step& step, std::size_t n) const;
   static void Decide(const double* values, const double* bounds, const Flag* bad,
                      std::int8_t* signs, std::size_t n);
+  static void Fill(double* out, std::size_t n, double value);
 
   bool usable_ = false;
   bool sectionUsable_ = false;
@@ -124,6 +125,8 @@ class SignFilter {
   // Doubles so that the row loops run several columns a step.
   std::vector<Flag> columnBad_;
   mutable std::vector<Flag> bad_;
+  // Per leaf, the bound that a row leaf's bounds hold now (a NaN before the first row).
+  mutable std::vector<double> rowBounds_;
 };
 
 }  // namespace sections::compiled
