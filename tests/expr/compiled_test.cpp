@@ -147,6 +147,37 @@ TEST(PlaneEvaluator, ThresholdRowsAreTheTextEvaluators) {
   }
 }
 
+// A plane fills its caches a part at a time across all its columns or rows. A point whose part
+// faults there is filled alone, as is one that the part's own steps never take to the fault: an
+// undefined operand ends a sum or product before the operands after it. Each text below has parts
+// in x that fault, are undefined or both at some of the values; every plane takes every text.
+TEST(PlaneEvaluator, FillsAcrossAPlaneAreTheTextEvaluators) {
+  const char* const texts[] = {"r2(x-1000)+exp(x)+y-z", "ln(-x)*exp(x)-y",    "exp(x)^2+y*z",
+                               "sin(exp(x)*y)+z",       "-exp(x)/ln(x)+y",    "1E300*x*x/(x-3)+y-z",
+                               "y+(r2(-x)+exp(x))^2-z", "-(exp(x)+1E400*y)+z"};
+  const std::vector<double> values = {-800, -1, -0.0, 0, 1, 3, 700, 710, 999, 1000, 1e4};
+  const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
+  for (const char* text : texts) {
+    const CompiledExpr compiled(text);
+    for (const Variable column : kVariables) {
+      for (const Variable row : kVariables) {
+        if (row == column) continue;
+        for (const double fixed : {1.0, 710.0}) {
+          ForEveryPoint(compiled, column, row, fixed, values, values,
+                        [&](const PointOutcomes& point) {
+                          for (const PathOutcome& path : point.Paths) {
+                            ASSERT_EQ(path.Actual, path.Expected)
+                                << PathName(path, point) << " \"" << text << "\" at ("
+                                << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
+                                << ")";
+                          }
+                        });
+        }
+      }
+    }
+  }
+}
+
 // Where a term depends on both the column and the row, a row's signs are first decided in
 // Doubles within a bound of the exact value. On the plane z = h (x per column, y per row),
 // "f-z" with h the text evaluator's own value of f at one point, or one step of a Double either

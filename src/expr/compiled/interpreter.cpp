@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "expr/compiled/filter.h"
@@ -54,6 +55,22 @@ Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
     Raise(faults[held.fault - 1]);
   }
   return held.value;
+}
+
+// The function of a defined argument.
+inline Extended FunctionOf(const NamedFunction& function, Extended argument) {
+  if (function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
+      function.root.reciprocal == 0.5) {
+    // The square root by the root rules: the argument rounded to Double, +0 for 0, undefined
+    // below it, else its power 1/2.
+    const double v = RoundToDouble(argument);
+    if (v == 0) return 0;
+    if (v < 0) return kUndefinedValue;
+    return SquareRootPositive(v);
+  }
+  EvalResult r{argument, false};
+  ApplyFunction(function, r);
+  return ValueOf(r);
 }
 
 // An operand; variables and numbers without a call.
@@ -175,19 +192,7 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
     case NodeKind::Function: {
       const Extended argument = RunOperand<Memo>(program, program.operands[node.first].node, frame);
       if (IsUndefined(argument)) return argument;
-      const NamedFunction& function = program.functions[node.function];
-      if (function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
-          function.root.reciprocal == 0.5) {
-        // The square root by the root rules: the argument rounded to Double, +0 for 0,
-        // undefined below it, else its power 1/2.
-        const double v = RoundToDouble(argument);
-        if (v == 0) return 0;
-        if (v < 0) return kUndefinedValue;
-        return SquareRootPositive(v);
-      }
-      EvalResult r{argument, false};
-      ApplyFunction(function, r);
-      return ValueOf(r);
+      return FunctionOf(program.functions[node.function], argument);
     }
   }
   return kUndefinedValue;
@@ -195,6 +200,196 @@ Extended Run(const Program& program, std::uint32_t index, const Frame& frame) {
 
 template Extended Run<false>(const Program&, std::uint32_t, const Frame&);
 template Extended Run<true>(const Program&, std::uint32_t, const Frame&);
+
+double* AcrossRunner::Doubles(std::size_t depth) {
+  if (doubles_.size() <= depth) doubles_.resize(depth + 1);
+  std::vector<double>& buffer = doubles_[depth];
+  if (buffer.size() < values_.size()) buffer.resize(values_.size());
+  return buffer.data();
+}
+
+Extended* AcrossRunner::Extendeds(std::size_t depth) {
+  if (extendeds_.size() <= depth) extendeds_.resize(depth + 1);
+  std::vector<Extended>& buffer = extendeds_[depth];
+  if (buffer.size() < values_.size()) buffer.resize(values_.size());
+  return buffer.data();
+}
+
+// step(i, result[i]) at every point; a point whose step faults is left undefined, to be run
+// alone.
+template <typename Number, typename Step>
+void AcrossRunner::EachPoint(Number* result, Step step) {
+  for (std::size_t i = 0; i < values_.size(); ++i) {
+    try {
+      step(i, result[i]);
+    } catch (const ArithmeticError&) {
+      redo_[i] = 1;
+      result[i] = kUndefinedValue;
+    }
+  }
+}
+
+// The node's values at every point, in the buffers of depth where computed; its operands take
+// the buffers of the depths below. The steps are Run's, point by point; a sum or product whose
+// total is undefined at a point (a NaN, which no defined total is) takes no further step there.
+AcrossRunner::Values AcrossRunner::ValuesOf(std::uint32_t index, std::size_t depth) {
+  static constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
+  const Program& program = *program_;
+  const Node& node = program.nodes[index];
+  const std::size_t n = values_.size();
+  const auto at = [](const Values& v, std::size_t i) -> Extended {
+    return v.doubles ? v.doubles[i * v.step] : v.extended[i * v.step];
+  };
+  switch (node.kind) {
+    case NodeKind::Held: {
+      const Held& held = HeldAt(program, node.source, node.entry, *frame_);
+      if (held.fault != 0) {
+        allRedo_ = true;
+        return {&kUndefined, nullptr, 0};
+      }
+      return {nullptr, &held.value, 0};
+    }
+    case NodeKind::Variable:
+      if (node.variable != variable_)
+        return {&frame_->xyz[static_cast<int>(node.variable)], nullptr, 0};
+      return {values_.data(), nullptr, 1};
+    case NodeKind::Sum: {
+      double* const r = Doubles(depth);
+      const Operand* term = program.operands.data() + node.first;
+      const Operand* const end = term + node.count;
+      if (node.prefixed) {
+        const Values start = ValuesOf(term->node, depth + 1);
+        for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(at(start, i));
+        ++term;
+      } else if (term != end) {
+        const Values first = ValuesOf(term->node, depth + 1);
+        const bool exact = term->exact;
+        const bool plus = term->mark == PlusMark;
+        EachPoint(r, [&](std::size_t i, double& sum) {
+          const Extended v = at(first, i);
+          if (IsUndefined(v)) {
+            sum = kUndefined;
+            return;
+          }
+          const double f = exact ? static_cast<double>(v) : RoundToDouble(v);
+          sum = f == 0 ? 0.0 : plus ? f : -f;
+        });
+        ++term;
+      } else {
+        std::fill(r, r + n, 0.0);
+      }
+      for (; term != end; ++term) {
+        const Values t = ValuesOf(term->node, depth + 1);
+        const bool exact = term->exact;
+        const bool plus = term->mark == PlusMark;
+        EachPoint(r, [&](std::size_t i, double& sum) {
+          if (sum != sum) return;
+          const Extended v = at(t, i);
+          if (IsUndefined(v)) {
+            sum = kUndefined;
+            return;
+          }
+          const double f = exact ? static_cast<double>(v) : RoundToDouble(v);
+          sum = plus ? AddRounded(sum, f) : SubtractRounded(sum, f);
+        });
+      }
+      return {r, nullptr, 1};
+    }
+    case NodeKind::Product: {
+      const Operand* factor = program.operands.data() + node.first;
+      if (node.single) {
+        // A negated undefined value stays a NaN.
+        const Values v = ValuesOf(factor->node, depth + 1);
+        Extended* const r = Extendeds(depth);
+        for (std::size_t i = 0; i < n; ++i) r[i] = -at(v, i);
+        return {nullptr, r, 1};
+      }
+      double* const r = Doubles(depth);
+      const Operand* const end = factor + node.count;
+      if (node.prefixed) {
+        const Values start = ValuesOf(factor->node, depth + 1);
+        for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(at(start, i));
+        ++factor;
+      } else if (factor != end && factor->mark == TimesMark) {
+        const Values first = ValuesOf(factor->node, depth + 1);
+        const bool exact = factor->exact;
+        EachPoint(r, [&](std::size_t i, double& product) {
+          const Extended v = at(first, i);
+          product = IsUndefined(v) ? kUndefined
+                    : exact        ? static_cast<double>(v)
+                                   : RoundToDouble(v);
+        });
+        ++factor;
+      } else {
+        std::fill(r, r + n, 1.0);
+      }
+      for (; factor != end; ++factor) {
+        const Values t = ValuesOf(factor->node, depth + 1);
+        const bool exact = factor->exact;
+        const bool times = factor->mark == TimesMark;
+        EachPoint(r, [&](std::size_t i, double& product) {
+          if (product != product) return;
+          const Extended v = at(t, i);
+          if (IsUndefined(v)) {
+            product = kUndefined;
+            return;
+          }
+          const double f = exact ? static_cast<double>(v) : RoundToDouble(v);
+          if (times) {
+            product = MultiplyRounded(product, f);
+          } else if (f == 0) {
+            product = kUndefined;
+          } else {
+            product = DivideRounded(product, f);
+          }
+        });
+      }
+      if (node.negate) {
+        for (std::size_t i = 0; i < n; ++i) r[i] = -r[i];
+      }
+      return {r, nullptr, 1};
+    }
+    case NodeKind::Power: {
+      // A power's value is a Double.
+      const Values base = ValuesOf(program.operands[node.first].node, depth + 1);
+      const Values exponent = ValuesOf(program.operands[node.first + 1].node, depth + 2);
+      double* const r = Doubles(depth);
+      EachPoint(r, [&](std::size_t i, double& power) {
+        power = static_cast<double>(PowerOf<true>(at(base, i), at(exponent, i), *frame_));
+      });
+      return {r, nullptr, 1};
+    }
+    case NodeKind::Function: {
+      const Values argument = ValuesOf(program.operands[node.first].node, depth + 1);
+      const NamedFunction& function = program.functions[node.function];
+      Extended* const r = Extendeds(depth);
+      EachPoint(r, [&](std::size_t i, Extended& value) {
+        const Extended v = at(argument, i);
+        value = IsUndefined(v) ? v : FunctionOf(function, v);
+      });
+      return {nullptr, r, 1};
+    }
+  }
+  return {&kUndefined, nullptr, 0};
+}
+
+bool AcrossRunner::Run(const Program& program, std::uint32_t index, const Frame& frame,
+                       Variable variable, std::span<const double> values, std::uint8_t* redo) {
+  program_ = &program;
+  frame_ = &frame;
+  variable_ = variable;
+  values_ = values;
+  redo_ = redo;
+  allRedo_ = false;
+  const std::size_t n = values.size();
+  std::fill(redo, redo + n, std::uint8_t{0});
+  result_ = ValuesOf(index, 0);
+  if (allRedo_) {
+    std::fill(redo, redo + n, std::uint8_t{1});
+    return true;
+  }
+  return std::find(redo, redo + n, std::uint8_t{1}) != redo + n;
+}
 
 double PowerMemo::operator()(double base, double exponent) {
   constexpr std::size_t kEntries = 1024;

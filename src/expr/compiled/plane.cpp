@@ -149,15 +149,49 @@ std::uint32_t Plane::Rewrite(const Node& node, std::uint32_t count, std::uint8_t
   return static_cast<std::uint32_t>(program_.nodes.size() - 1);
 }
 
+void Plane::FillOne(std::uint32_t fill, const Frame& frame, Held& held) {
+  held = Held{};
+  try {
+    held.value = Run<true>(program_, fill, frame);
+  } catch (const ArithmeticError& e) {
+    heldFaults_.push_back({e.kind(), e.what()});
+    held.fault = static_cast<std::uint32_t>(heldFaults_.size());
+  }
+}
+
 void Plane::FillAll(const std::vector<std::uint32_t>& fills, Frame& frame, Held* out) {
-  for (const std::uint32_t fill : fills) {
-    Held& held = *out++;
-    held = Held{};
-    try {
-      held.value = Run<true>(program_, fill, frame);
-    } catch (const ArithmeticError& e) {
-      heldFaults_.push_back({e.kind(), e.what()});
-      held.fault = static_cast<std::uint32_t>(heldFaults_.size());
+  for (const std::uint32_t fill : fills) FillOne(fill, frame, *out++);
+}
+
+// The fills at every point where variable takes the given values, each fill across all the
+// points at once; a point that meets a fault there is filled alone, as FillAll fills it. out
+// holds the points one after another, fills.size() entries a point.
+void Plane::FillAcross(const std::vector<std::uint32_t>& fills, Frame& frame, Variable variable,
+                       std::span<const double> values, std::vector<Held>& out) {
+  const std::size_t n = values.size();
+  const std::size_t count = fills.size();
+  // One fill is read straight from the runner, several from their copies.
+  if (count > 1) acrossValues_.resize(count * n);
+  acrossRedo_.resize(count * n);
+  bool redo = false;
+  for (std::size_t f = 0; f < count; ++f) {
+    redo = across_.Run(program_, fills[f], frame, variable, values, acrossRedo_.data() + f * n) ||
+           redo;
+    if (count > 1) {
+      for (std::size_t i = 0; i < n; ++i) acrossValues_[f * n + i] = across_.Value(i);
+    }
+  }
+  // Every entry is written below, once.
+  out.clear();
+  out.reserve(count * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t f = 0; f < count; ++f) {
+      if (!redo || acrossRedo_[f * n + i] == 0) {
+        out.push_back({count > 1 ? acrossValues_[f * n + i] : across_.Value(i), 0});
+        continue;
+      }
+      frame.xyz[static_cast<int>(variable)] = values[i];
+      FillOne(fills[f], frame, out.emplace_back());
     }
   }
 }
@@ -175,17 +209,9 @@ void Plane::Prepare(double fixed, std::span<const double> columns, std::span<con
   sectionHeld_.resize(sectionFills_.size());
   FillAll(sectionFills_, frame, sectionHeld_.data());
   frame.section = sectionHeld_.data();
-  columnHeld_.resize(columnFills_.size() * columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    frame.xyz[static_cast<int>(column_)] = columns[i];
-    FillAll(columnFills_, frame, columnHeld_.data() + i * columnFills_.size());
-  }
+  FillAcross(columnFills_, frame, column_, columns, columnHeld_);
   frame.xyz[static_cast<int>(column_)] = 0;
-  rowHeld_.resize(rowFills_.size() * rows.size());
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    frame.xyz[static_cast<int>(row_)] = rows[j];
-    FillAll(rowFills_, frame, rowHeld_.data() + j * rowFills_.size());
-  }
+  FillAcross(rowFills_, frame, row_, rows, rowHeld_);
   if (tailed_) {
     RoundTails();
   } else {

@@ -75,7 +75,10 @@ class Plane {
   std::uint32_t AddHeld(HeldSource source, std::uint32_t node, std::uint32_t leading);
   std::vector<std::uint32_t>& FillsOf(HeldSource source);
   void FindTail();
+  void FillOne(std::uint32_t fill, const Frame& frame, Held& held);
   void FillAll(const std::vector<std::uint32_t>& fills, Frame& frame, Held* out);
+  void FillAcross(const std::vector<std::uint32_t>& fills, Frame& frame, Variable variable,
+                  std::span<const double> values, std::vector<Held>& out);
   Frame RowFrame(std::size_t row) const;
   std::int8_t SignOf(const Frame& frame) const;
 
@@ -114,6 +117,10 @@ class Plane {
   // The least and the greatest of its values below kModest.
   std::array<double, 2> thresholdRange_{};
   PowerMemo powers_;
+  // FillAcross's runner and its values and redo marks, fill by fill.
+  AcrossRunner across_;
+  std::vector<Extended> acrossValues_;
+  std::vector<std::uint8_t> acrossRedo_;
   // Decides most signs of a row that the tail does not take.
   SignFilter filter_;
   double fixedValue_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -151,5 +152,47 @@ template <bool Memo>
 Extended Run(const Program& program, std::uint32_t index, const Frame& frame);
 extern template Extended Run<false>(const Program&, std::uint32_t, const Frame&);
 extern template Extended Run<true>(const Program&, std::uint32_t, const Frame&);
+
+// Run<true> of one node at many points that differ from a frame only in one coordinate, a node
+// kind at a time over all the points instead of a point at a time over all the nodes. Where a
+// point meets a fault anywhere (also in a part the point alone would not reach) it is left to
+// Run<true> of that point alone, which raises what the text evaluator raises; every other point
+// gets what Run<true> gives it, bit for bit. Keeps its buffers from run to run.
+class AcrossRunner {
+ public:
+  // Runs the node at the points where variable is values[i]; redo[i] is set to 1 where the point
+  // must be run alone, 0 elsewhere. Returns whether any point must.
+  bool Run(const Program& program, std::uint32_t index, const Frame& frame, Variable variable,
+           std::span<const double> values, std::uint8_t* redo);
+  // The value at point i of the last run, where redo[i] is 0.
+  Extended Value(std::size_t i) const {
+    return result_.doubles ? result_.doubles[i * result_.step] : result_.extended[i * result_.step];
+  }
+
+ private:
+  // A node's values: those of point i at [i * step] (step 0: one value at every point), Doubles
+  // where doubles is set (a sum, a product of factors, a power, a variable), else extended.
+  struct Values {
+    const double* doubles;
+    const Extended* extended;
+    std::size_t step;
+  };
+  Values ValuesOf(std::uint32_t index, std::size_t depth);
+  double* Doubles(std::size_t depth);
+  Extended* Extendeds(std::size_t depth);
+  template <typename Number, typename Step>
+  void EachPoint(Number* result, Step step);
+
+  const Program* program_ = nullptr;
+  const Frame* frame_ = nullptr;
+  Variable variable_ = Variable::X;
+  std::span<const double> values_;
+  std::uint8_t* redo_ = nullptr;
+  bool allRedo_ = false;
+  Values result_{};
+  // One buffer of a value per point for each depth of the node being run.
+  std::vector<std::vector<double>> doubles_;
+  std::vector<std::vector<Extended>> extendeds_;
+};
 
 }  // namespace sections::compiled

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "expr/compiled/plane.h"
 #include "expr/precision.h"
@@ -72,27 +73,41 @@ void CompareRow(const double* values, std::size_t n, double bound, std::int8_t* 
 void Plane::RoundTails() {
   Frame frame;
   frame.section = sectionHeld_.data();
+  const std::size_t columns = columnValues_.size();
+  // The value (a NaN where undefined or a fault) and whether it is a fault.
+  const auto rounded = [](const Held& held, bool round) -> std::pair<double, std::uint8_t> {
+    if (held.fault != 0) return {kUndefinedDouble, 1};
+    if (IsUndefined(held.value)) return {kUndefinedDouble, 0};
+    try {
+      return {round ? RoundToDouble(held.value) : static_cast<double>(held.value), 0};
+    } catch (const ArithmeticError&) {
+      return {kUndefinedDouble, 1};
+    }
+  };
   const auto perColumn = [&](TailTerm& term, bool round) {
     term.values.clear();
     term.faults.clear();
     term.special.clear();
     if (term.source == HeldSource::Row) return;
-    term.values.assign(columnValues_.size(), kUndefinedDouble);
-    term.faults.assign(columnValues_.size(), 0);
-    for (std::size_t i = 0; i < columnValues_.size(); ++i) {
-      frame.column = columnHeld_.data() + i * columnFills_.size();
-      const Held& held = HeldAt(program_, term.source, term.entry, frame);
-      if (held.fault != 0) {
-        term.faults[i] = 1;
-      } else if (!IsUndefined(held.value)) {
-        try {
-          term.values[i] = round ? RoundToDouble(held.value) : static_cast<double>(held.value);
-        } catch (const ArithmeticError&) {
-          term.faults[i] = 1;
-        }
+    if (term.source != HeldSource::Column) {
+      // The same part at every column.
+      const auto [value, fault] = rounded(HeldAt(program_, term.source, term.entry, frame), round);
+      term.values.assign(columns, value);
+      term.faults.assign(columns, fault);
+      if (!(std::fabs(value) < kModest)) {
+        for (std::size_t i = 0; i < columns; ++i)
+          term.special.push_back(static_cast<std::uint32_t>(i));
       }
-      if (!(std::fabs(term.values[i]) < kModest))
-        term.special.push_back(static_cast<std::uint32_t>(i));
+      return;
+    }
+    term.values.resize(columns);
+    term.faults.resize(columns);
+    const Held* held = columnHeld_.data() + term.entry;
+    for (std::size_t i = 0; i < columns; ++i, held += columnFills_.size()) {
+      const auto [value, fault] = rounded(*held, round);
+      term.values[i] = value;
+      term.faults[i] = fault;
+      if (!(std::fabs(value) < kModest)) term.special.push_back(static_cast<std::uint32_t>(i));
     }
   };
   if (start_.source == HeldSource::Column) {
