@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -229,6 +230,19 @@ void AcrossRunner::EachPoint(Number* result, Step step) {
   }
 }
 
+// The held running totals of a sum or product as Doubles, undefined ones as NaNs.
+void AcrossRunner::StartsOf(const Values& start, double* r) const {
+  const std::size_t n = values_.size();
+  if (start.step == 0) {
+    std::fill(r, r + n,
+              start.doubles ? start.doubles[0] : static_cast<double>(start.extended[0]));
+  } else if (start.doubles) {
+    std::copy_n(start.doubles, n, r);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(start.extended[i]);
+  }
+}
+
 // The node's values at every point, in the buffers of depth where computed; its operands take
 // the buffers of the depths below. The steps are Run's, point by point; a sum or product whose
 // total is undefined at a point (a NaN, which no defined total is) takes no further step there.
@@ -258,22 +272,29 @@ AcrossRunner::Values AcrossRunner::ValuesOf(std::uint32_t index, std::size_t dep
       const Operand* term = program.operands.data() + node.first;
       const Operand* const end = term + node.count;
       if (node.prefixed) {
-        const Values start = ValuesOf(term->node, depth + 1);
-        for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(at(start, i));
+        StartsOf(ValuesOf(term->node, depth + 1), r);
         ++term;
       } else if (term != end) {
         const Values first = ValuesOf(term->node, depth + 1);
         const bool exact = term->exact;
         const bool plus = term->mark == PlusMark;
-        EachPoint(r, [&](std::size_t i, double& sum) {
-          const Extended v = at(first, i);
-          if (IsUndefined(v)) {
-            sum = kUndefined;
-            return;
+        if (exact && first.doubles != nullptr) {
+          // A Double that is a Double already: 0.0 + f or 0.0 - f.
+          for (std::size_t i = 0; i < n; ++i) {
+            const double f = first.doubles[i * first.step];
+            r[i] = f == 0 ? 0.0 : plus ? f : -f;
           }
-          const double f = exact ? static_cast<double>(v) : RoundToDouble(v);
-          sum = f == 0 ? 0.0 : plus ? f : -f;
-        });
+        } else {
+          EachPoint(r, [&](std::size_t i, double& sum) {
+            const Extended v = at(first, i);
+            if (IsUndefined(v)) {
+              sum = kUndefined;
+              return;
+            }
+            const double f = exact ? static_cast<double>(v) : RoundToDouble(v);
+            sum = f == 0 ? 0.0 : plus ? f : -f;
+          });
+        }
         ++term;
       } else {
         std::fill(r, r + n, 0.0);
@@ -307,8 +328,7 @@ AcrossRunner::Values AcrossRunner::ValuesOf(std::uint32_t index, std::size_t dep
       double* const r = Doubles(depth);
       const Operand* const end = factor + node.count;
       if (node.prefixed) {
-        const Values start = ValuesOf(factor->node, depth + 1);
-        for (std::size_t i = 0; i < n; ++i) r[i] = static_cast<double>(at(start, i));
+        StartsOf(ValuesOf(factor->node, depth + 1), r);
         ++factor;
       } else if (factor != end && factor->mark == TimesMark) {
         const Values first = ValuesOf(factor->node, depth + 1);
@@ -354,6 +374,22 @@ AcrossRunner::Values AcrossRunner::ValuesOf(std::uint32_t index, std::size_t dep
       const Values base = ValuesOf(program.operands[node.first].node, depth + 1);
       const Values exponent = ValuesOf(program.operands[node.first + 1].node, depth + 2);
       double* const r = Doubles(depth);
+      if (base.doubles != nullptr && exponent.step == 0 && at(exponent, 0) == 2) {
+        // PowerOf's square of a finite Double: +0 for a zero, else the memo's square of its
+        // magnitude, which is a Double already.
+        PowerMemo& powers = *frame_->powers;
+        EachPoint(r, [&](std::size_t i, double& power) {
+          const double b = base.doubles[i * base.step];
+          if (b == 0) {
+            power = 0;
+          } else if (std::fabs(b) <= std::numeric_limits<double>::max()) {
+            power = powers(std::fabs(b), 2.0);
+          } else {
+            power = static_cast<double>(PowerOf<true>(b, 2, *frame_));
+          }
+        });
+        return {r, nullptr, 1};
+      }
       EachPoint(r, [&](std::size_t i, double& power) {
         power = static_cast<double>(PowerOf<true>(at(base, i), at(exponent, i), *frame_));
       });

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "expr/evaluator.h"
+#include "expr/rewriting.h"
 
 namespace sections {
 
@@ -80,6 +81,8 @@ void Plane::FindTail() {
     if (term.kind != NodeKind::Held || (!sum && term.source == HeldSource::Row)) return;
     tail_.push_back({operand.mark, term.source, term.entry, {}, {}, {}});
   }
+  for (std::size_t k = 0; k <= tail_.size(); ++k)
+    adds_[k] = k == 0 || tail_[k - 1].mark == PlusMark;
   tailed_ = true;
 }
 

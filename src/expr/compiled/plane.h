@@ -116,6 +116,12 @@ class Plane {
   int thresholdPart_ = -1;
   // The least and the greatest of its values below kModest.
   std::array<double, 2> thresholdRange_{};
+  // Whether each part is the start or added.
+  std::array<bool, kMaxTailParts> adds_{};
+  // The parts a row looks up (those not kept for every column), by index as above.
+  std::vector<std::uint32_t> rowParts_;
+  // For a threshold row, every part kept for all columns as its first column has it.
+  std::array<double, kMaxTailParts> thresholdParts_{};
   PowerMemo powers_;
   // FillAcross's runner and its values and redo marks, fill by fill.
   AcrossRunner across_;

@@ -178,6 +178,7 @@ class AcrossRunner {
     std::size_t step;
   };
   Values ValuesOf(std::uint32_t index, std::size_t depth);
+  void StartsOf(const Values& start, double* r) const;
   double* Doubles(std::size_t depth);
   Extended* Extendeds(std::size_t depth);
   template <typename Number, typename Step>

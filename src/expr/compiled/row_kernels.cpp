@@ -116,6 +116,11 @@ void Plane::RoundTails() {
     start_.values.clear();
   }
   for (TailTerm& term : tail_) perColumn(term, true);
+  rowParts_.clear();
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    if ((k == 0 ? start_ : tail_[k - 1]).values.empty())
+      rowParts_.push_back(static_cast<std::uint32_t>(k));
+  }
   // A threshold row needs one part that varies by column and every part held for all columns
   // modest (the row's parts are looked at per row).
   thresholdPart_ = -1;
@@ -143,7 +148,14 @@ void Plane::RoundTails() {
       thresholdRange_[1] = std::max(thresholdRange_[1], c);
     }
   }
-  if (thresholdRange_[0] > thresholdRange_[1]) thresholdPart_ = -1;
+  if (thresholdRange_[0] > thresholdRange_[1]) {
+    thresholdPart_ = -1;
+    return;
+  }
+  for (std::size_t k = 0; k <= tail_.size(); ++k) {
+    const TailTerm& part = k == 0 ? start_ : tail_[k - 1];
+    thresholdParts_[k] = part.values.empty() ? 0.0 : part.values[0];
+  }
 }
 
 void Plane::TailRow(std::size_t row, std::int8_t* signs) const {
@@ -167,10 +179,8 @@ void Plane::TailRow(std::size_t row, std::int8_t* signs) const {
     }
     return part;
   };
-  if (start_.values.empty()) rowParts[0] = look(start_, false);
-  for (std::size_t k = 0; k < tail_.size(); ++k) {
-    if (tail_[k].values.empty()) rowParts[k + 1] = look(tail_[k], true);
-  }
+  for (const std::uint32_t k : rowParts_)
+    rowParts[k] = k == 0 ? look(start_, false) : look(tail_[k - 1], true);
   if (root_.kind == NodeKind::Sum) {
     SumRow(rowParts.data(), signs);
     return;
@@ -248,27 +258,25 @@ void Plane::ThresholdRow(const PartValue* rowParts, std::int8_t* signs) const {
   const auto v = static_cast<std::size_t>(thresholdPart_);
   const std::size_t last = tail_.size() - 1;
   std::array<double, kMaxTailParts> parts;
-  for (std::size_t k = 0; k <= tail_.size(); ++k) {
-    const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
-    parts[k] = term.values.empty() ? rowParts[k].value : term.values[0];
-  }
-  const auto adds = [&](std::size_t k) { return k == 0 || tail_[k - 1].mark == PlusMark; };
-  const bool rises = adds(v);
+  std::copy_n(thresholdParts_.begin(), last + 2, parts.begin());
+  for (const std::uint32_t k : rowParts_) parts[k] = rowParts[k].value;
+  const bool rises = adds_[v];
   // The rest of the sum in Doubles, for the root the search starts from.
   double rest = 0;
-  for (std::size_t k = 0; k <= tail_.size(); ++k) {
-    if (k != v) rest = adds(k) ? rest + parts[k] : rest - parts[k];
+  for (std::size_t k = 0; k <= last + 1; ++k) {
+    if (k != v) rest = adds_[k] ? rest + parts[k] : rest - parts[k];
   }
   // Whether c of the given key lies past the threshold: +1 for a rising sum, -1 for a falling.
+  const bool lastAdds = adds_[last + 1];
   const auto past = [&](std::int64_t key) {
     parts[v] = ValueOfKey(key);
     double running = parts[0];
     for (std::size_t k = 1; k <= last; ++k) {
-      running = adds(k) ? AddRounded(running, parts[k]) : SubtractRounded(running, parts[k]);
+      running = adds_[k] ? AddRounded(running, parts[k]) : SubtractRounded(running, parts[k]);
     }
     // Both below kFarFromOverflow: LastSumSign's comparison.
     const double t = parts[last + 1];
-    const bool positive = adds(last + 1) ? t > -running : running > t;
+    const bool positive = lastAdds ? t > -running : running > t;
     return positive == rises;
   };
   const std::int64_t low = KeyOf(thresholdRange_[0]);
@@ -340,12 +348,11 @@ void Plane::SumRow(const PartValue* rowParts, std::int8_t* signs) const {
   const std::size_t columns = columnValues_.size();
   // A part held per row that stops the sum or is large: every column step by step.
   bool rowStops = false;
-  for (std::size_t k = 0; k <= tail_.size(); ++k) {
-    const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
+  bool modest = true;
+  for (const std::uint32_t k : rowParts_) {
     const PartValue& part = rowParts[k];
-    if (term.values.empty() &&
-        (part.stop != kPending || !(std::fabs(part.value) < kFarFromOverflow)))
-      rowStops = true;
+    if (part.stop != kPending || !(std::fabs(part.value) < kFarFromOverflow)) rowStops = true;
+    if (!(std::fabs(part.value) < kModest)) modest = false;
   }
   if (rowStops) {
     for (std::size_t i = 0; i < columns; ++i) signs[i] = SumColumn(i, rowParts);
@@ -355,16 +362,9 @@ void Plane::SumRow(const PartValue* rowParts, std::int8_t* signs) const {
     OneTermRow(rowParts[0].value, signs);
     return;
   }
-  if (thresholdPart_ >= 0) {
-    bool modest = true;
-    for (std::size_t k = 0; k <= tail_.size(); ++k) {
-      const TailTerm& term = k == 0 ? start_ : tail_[k - 1];
-      if (term.values.empty() && !(std::fabs(rowParts[k].value) < kModest)) modest = false;
-    }
-    if (modest) {
-      ThresholdRow(rowParts, signs);
-      return;
-    }
+  if (thresholdPart_ >= 0 && modest) {
+    ThresholdRow(rowParts, signs);
+    return;
   }
 
   const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
