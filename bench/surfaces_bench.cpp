@@ -10,10 +10,12 @@
 //   SignAt/<surface>/<axis>/warm   the same with the text's preparation kept in the state, as
 //                                  every section after a sweep's first takes it
 //   Sweep/<surface>/<axis>         the heaviest sweep: N = 2, frequency 67, resolution 20
-// Counters: ms a section or sweep, ns_per_sample, samples, check_evaluations (the crossing and
+// Counters: ms a section or sweep (best_ms the least of one iteration, as the contour peer's
+// figures are the best of their runs), ns_per_sample, samples, check_evaluations (the crossing and
 // touching checks' evaluations off the sign cache), allocations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -76,6 +78,7 @@ template <typename Work>
 void TimeOnCanvas(benchmark::State& run, const std::string& expr, int n, int frequency,
                   SectionState* kept, Work work) {
   double total = 0;
+  double best = 0;
   std::size_t allocated = 0;
   std::uint64_t samples = 0;
   std::uint64_t checks = 0;
@@ -94,8 +97,10 @@ void TimeOnCanvas(benchmark::State& run, const std::string& expr, int n, int fre
     checks = state.Counters.CheckEvaluations - counted.CheckEvaluations;
     run.SetIterationTime(seconds);
     total += seconds;
+    best = best == 0 ? seconds : std::min(best, seconds);
   }
   run.counters["ms"] = 1e3 * total / static_cast<double>(run.iterations());
+  run.counters["best_ms"] = 1e3 * best;
   run.counters["samples"] = static_cast<double>(samples);
   run.counters["check_evaluations"] = static_cast<double>(checks);
   run.counters["allocations"] = static_cast<double>(allocated);
