@@ -70,6 +70,28 @@ TEST(PlaneEvaluator, RowSignsFollowTheDoubleRoundingOfEveryStep) {
   }
 }
 
+// Every path of the compiled text on every plane (each pair of distinct column and row
+// variables, the third at fixed) against the text evaluator, at each column and row value.
+void ExpectEveryPlaneAsTextEvaluator(const char* text, double fixed,
+                                     const std::vector<double>& columnValues,
+                                     const std::vector<double>& rowValues) {
+  const CompiledExpr compiled(text);
+  const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
+  for (const Variable column : kVariables) {
+    for (const Variable row : kVariables) {
+      if (row == column) continue;
+      ForEveryPoint(compiled, column, row, fixed, columnValues, rowValues,
+                    [&](const PointOutcomes& point) {
+                      for (const PathOutcome& path : point.Paths) {
+                        ASSERT_EQ(path.Actual, path.Expected)
+                            << PathName(path, point) << " \"" << text << "\" at (" << point.Xyz[0]
+                            << ", " << point.Xyz[1] << ", " << point.Xyz[2] << ")";
+                      }
+                    });
+    }
+  }
+}
+
 // A sum with one part held per column and the rest held per row or section signs a row by one
 // comparison with a threshold found by the sum's own steps. Each text below has one part in x
 // and fixed parts in y and z, so that on the planes with x per column the threshold decides:
@@ -123,26 +145,10 @@ TEST(PlaneEvaluator, ThresholdRowsAreTheTextEvaluators) {
   const std::vector<double> columnSets[] = {{std::begin(wide), std::end(wide)},
                                             {std::begin(narrow), std::end(narrow)}};
   const std::vector<double> rowValues(std::begin(rows), std::end(rows));
-  const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
   for (const char* text : texts) {
-    const CompiledExpr compiled(text);
-    for (const Variable column : kVariables) {
-      for (const Variable row : kVariables) {
-        if (row == column) continue;
-        for (const double fixed : fixedValues) {
-          for (const std::vector<double>& columnValues : columnSets) {
-            ForEveryPoint(compiled, column, row, fixed, columnValues, rowValues,
-                          [&](const PointOutcomes& point) {
-                            for (const PathOutcome& path : point.Paths) {
-                              ASSERT_EQ(path.Actual, path.Expected)
-                                  << PathName(path, point) << " \"" << text << "\" at ("
-                                  << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
-                                  << ")";
-                            }
-                          });
-          }
-        }
-      }
+    for (const double fixed : fixedValues) {
+      for (const std::vector<double>& columnValues : columnSets)
+        ExpectEveryPlaneAsTextEvaluator(text, fixed, columnValues, rowValues);
     }
   }
 }
@@ -156,25 +162,9 @@ TEST(PlaneEvaluator, FillsAcrossAPlaneAreTheTextEvaluators) {
                                "sin(exp(x)*y)+z",       "-exp(x)/ln(x)+y",    "1E300*x*x/(x-3)+y-z",
                                "y+(r2(-x)+exp(x))^2-z", "-(exp(x)+1E400*y)+z"};
   const std::vector<double> values = {-800, -1, -0.0, 0, 1, 3, 700, 710, 999, 1000, 1e4};
-  const Variable kVariables[] = {Variable::X, Variable::Y, Variable::Z};
   for (const char* text : texts) {
-    const CompiledExpr compiled(text);
-    for (const Variable column : kVariables) {
-      for (const Variable row : kVariables) {
-        if (row == column) continue;
-        for (const double fixed : {1.0, 710.0}) {
-          ForEveryPoint(compiled, column, row, fixed, values, values,
-                        [&](const PointOutcomes& point) {
-                          for (const PathOutcome& path : point.Paths) {
-                            ASSERT_EQ(path.Actual, path.Expected)
-                                << PathName(path, point) << " \"" << text << "\" at ("
-                                << point.Xyz[0] << ", " << point.Xyz[1] << ", " << point.Xyz[2]
-                                << ")";
-                          }
-                        });
-        }
-      }
-    }
+    for (const double fixed : {1.0, 710.0})
+      ExpectEveryPlaneAsTextEvaluator(text, fixed, values, values);
   }
 }
 
