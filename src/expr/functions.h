@@ -72,6 +72,13 @@ struct NamedFunction {
   RootIndex root;  // for FunctionId::Root only
 };
 
+// Whether the function is the square root (the root with n = 2), which the compiled paths take
+// by its own rules rather than as a power.
+inline bool IsSquareRoot(const NamedFunction& function) {
+  return function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
+         function.root.reciprocal == 0.5;
+}
+
 // The entry for a name; FunctionId::None for a name the table does not hold (then the call's
 // value is its argument's: "foo(x)", "Sin(x)" and "2(x)" are x). Never throws.
 NamedFunction LookUpFunction(std::string_view name);

@@ -420,12 +420,6 @@ void Identity(const double* in, double* out, std::size_t n) {
 
 namespace {
 
-// The square root, which SquareRootOf bounds in one pass.
-bool IsSquareRoot(const NamedFunction& function) {
-  return function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
-         function.root.reciprocal == 0.5;
-}
-
 // What the steps read rather than compute.
 bool IsRead(const Node& node) {
   return node.kind == NodeKind::Held || node.kind == NodeKind::Variable;

@@ -60,8 +60,7 @@ Extended RunHeld(const Program& program, const Node& node, const Frame& frame) {
 
 // The function of a defined argument.
 inline Extended FunctionOf(const NamedFunction& function, Extended argument) {
-  if (function.id == FunctionId::Root && !function.root.zero && !function.root.odd &&
-      function.root.reciprocal == 0.5) {
+  if (IsSquareRoot(function)) {
     // The square root by the root rules: the argument rounded to Double, +0 for 0, undefined
     // below it, else its power 1/2.
     const double v = RoundToDouble(argument);
