@@ -24,7 +24,7 @@ inline constexpr std::int8_t kPending = 3;
 class SignFilter {
  public:
   using Flag = double;
-  // What a sum's pass does with its totals (in filter.cpp).
+  // What a sum's pass does with its totals (in filter_kernels.cpp).
   enum class Post : std::uint8_t;
 
   // Plans the filter for program's root. Nothing is decided when a node that the root needs per
