@@ -16,27 +16,26 @@
 
 namespace sections::cli {
 
-namespace {
+const char* const kAtlasUsage =
+    "usage: sections-cli atlas --scale N --frequency F [--resolution R]\n"
+    "         --axis x|y|z [--expr EQUATION | --surface KEY] [--section OFFSET]\n"
+    "         -o FILE.png|FILE.svg|FILE.pdf\n"
+    "  draws every section of the family that the section window's sweep of the\n"
+    "  axis draws, each in true shape on its own plane, labelled with its h, in a\n"
+    "  grid of small views; --section draws the one section at OFFSET pixels\n"
+    "  (h times the unit length) alone, as the explorer shows it.\n"
+    "  Defaults: R 1, the sample surface.\n"
+    "  The file's name chooses the format: .svg and .pdf are vector pictures,\n"
+    "  any other name a PNG of its pixels.\n";
 
-constexpr const char* kUsage =
-    "usage: sections-cli atlas --scale N --frequency F [--resolution R] --axis x|y|z\n"
-    "                         [--expr EQUATION | --surface KEY] [--section OFFSET]\n"
-    "                         -o FILE.png|FILE.svg|FILE.pdf\n"
-    "  draws every section of the family that the section window's sweep of the axis draws,\n"
-    "  each in true shape on its own plane, labelled with its h, in a grid of small views;\n"
-    "  --section draws the one section at OFFSET pixels (h times the unit length) alone, as\n"
-    "  the explorer shows it. Defaults: R 1, the sample surface.\n"
-    "  The file's name chooses the format: .svg and .pdf are vector pictures, any other name\n"
-    "  a PNG of its pixels.\n";
+namespace {
 
 // The side of one view of the atlas, in pixels.
 constexpr int kCellSide = 200;
 
 struct AtlasOptions {
-  // The frequency has no default here: 0 until given.
-  DrawingCommand Command{.Drawing = {.Scale = 0, .Frequency = 0, .Resolution = 1},
-                         .Expr = kSampleSurfaceExpr,
-                         .Output = {}};
+  // The frequency has no default here: it must be given.
+  DrawingCommand Command;
   std::optional<Axis> Family;
   std::optional<int> Section;
 };
@@ -56,12 +55,12 @@ std::optional<AtlasOptions> ParseAtlasOptions(const std::vector<std::string>& ar
     }
     return true;
   };
-  if (!ParseDrawingCommand(args, kUsage, options.Command, own)) return std::nullopt;
-  const char* missing = options.Command.Drawing.Frequency == 0 ? "--frequency F is required"
-                        : !options.Family                      ? "--axis x|y|z is required"
-                                                               : nullptr;
+  if (!ParseDrawingCommand(args, kAtlasUsage, options.Command, own)) return std::nullopt;
+  const char* missing = !options.Command.Drawing.FrequencyGiven ? "--frequency F is required"
+                        : !options.Family                       ? "--axis x|y|z is required"
+                                                                : nullptr;
   if (missing != nullptr) {
-    RefuseUsage(missing, kUsage);
+    RefuseUsage(missing, kAtlasUsage);
     return std::nullopt;
   }
   return options;

@@ -14,4 +14,13 @@ int RunAtlas(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunGallery(const std::vector<std::string>& args);
 
+// Each subcommand's usage, "usage: sections-cli NAME ..." and a few lines on what it does:
+// printed on standard output for --help, on standard error after a refusal.
+extern const char* const kEvalUsage;
+extern const char* const kLayoutUsage;
+extern const char* const kRenderUsage;
+extern const char* const kAtlasUsage;
+extern const char* const kCheckUsage;
+extern const char* const kGalleryUsage;
+
 }  // namespace sections::cli

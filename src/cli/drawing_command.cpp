@@ -10,10 +10,6 @@
 
 namespace sections::cli {
 
-void RefuseUsage(const std::string& why, const char* usage) {
-  std::cerr << "sections-cli: " << why << "\n" << usage;
-}
-
 bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage,
                          DrawingCommand& command, const OwnOption& own,
                          std::initializer_list<std::pair<std::string_view, bool*>> flags) {
@@ -31,7 +27,7 @@ bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage
       *flag = true;
       continue;
     }
-    if (i + 1 >= args.size()) return refuse("'" + option + "' needs a value");
+    if (i + 1 >= args.size()) return refuse("'" + Escaped(option) + "' needs a value");
     const std::string& value = args[++i];
     std::string why;
     if (option == "--expr" || option == "--surface") {
@@ -42,7 +38,7 @@ bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage
       command.Output = value;
     } else if (!ParseDrawingOption(option, value, command.Drawing, why) &&
                !own(option, value, why)) {
-      return refuse("unknown option '" + option + "'");
+      return refuse("unknown option '" + Escaped(option) + "'");
     }
     if (!why.empty()) return refuse(why);
   }
@@ -101,7 +97,7 @@ std::string FileNameOf(const std::string& path) {
 int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
                  int status) {
   if (const std::string why = SavePicture(command.Output, canvas, info); !why.empty()) {
-    std::cerr << "sections-cli: cannot write '" << command.Output << "': " << why << "\n";
+    std::cerr << "sections-cli: cannot write '" << Escaped(command.Output) << "': " << why << "\n";
     return 1;
   }
   return status;

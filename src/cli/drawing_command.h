@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/scale_arguments.h"
 #include "common/axis.h"
 #include "scene/layout.h"
@@ -28,9 +29,6 @@ struct DrawingCommand {
   std::string Expr = kSampleSurfaceExpr;
   std::string Output;
 };
-
-// Writes "sections-cli: why" and the command's usage to stderr.
-void RefuseUsage(const std::string& why, const char* usage);
 
 // A command's own option with its value: false when it is none of the command's; otherwise
 // taken, or refused with why set.

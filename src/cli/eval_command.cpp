@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "expr/compiled.h"
 #include "expr/evaluator.h"
@@ -14,13 +16,14 @@
 
 namespace sections::cli {
 
-namespace {
-
-constexpr const char* kUsage =
+const char* const kEvalUsage =
     "usage: sections-cli eval TEXT X Y Z\n"
     "       sections-cli eval --reference TEXT X Y Z\n"
-    "  X, Y, Z are decimal numbers such as 2, -1.5 or 2.5E-3, read the same in every locale;\n"
-    "  TEXT is evaluated in its compiled form, or with --reference by the text evaluator\n";
+    "  X, Y, Z are decimal numbers such as 2, -1.5 or 2.5E-3, read the same in\n"
+    "  every locale; TEXT is evaluated in its compiled form, or with --reference\n"
+    "  by the text evaluator\n";
+
+namespace {
 
 // The whole text as the nearest Double: an optional sign, then a number of the expression
 // syntax (digits, optional point and digits, optional exponent). Values too small for a Double
@@ -64,18 +67,19 @@ int RunEval(const std::vector<std::string>& all) {
   const bool reference = !all.empty() && all.front() == "--reference";
   const std::vector<std::string> args(all.begin() + (reference ? 1 : 0), all.end());
   if (args.size() != 4) {
-    std::cerr << kUsage;
-    return 2;
+    return RefuseUsage(std::string(args.size() < 4 ? "too few" : "too many") +
+                           " arguments: eval takes TEXT X Y Z, " + std::to_string(args.size()) +
+                           (args.size() == 1 ? " was given" : " were given"),
+                       kEvalUsage);
   }
   double point[3];
   for (int i = 0; i < 3; ++i) {
     const std::optional<double> coordinate = ParseCoordinate(args[static_cast<std::size_t>(i) + 1]);
     if (!coordinate) {
-      std::cerr << "sections-cli: "
-                << "XYZ"[i] << " must be a decimal number within the range of a double, not '"
-                << args[static_cast<std::size_t>(i) + 1] << "'\n"
-                << kUsage;
-      return 2;
+      return RefuseUsage(std::string(1, "XYZ"[i]) +
+                             " must be a decimal number within the range of a double, not '" +
+                             Escaped(args[static_cast<std::size_t>(i) + 1]) + "'",
+                         kEvalUsage);
     }
     point[i] = *coordinate;
   }
@@ -87,7 +91,7 @@ int RunEval(const std::vector<std::string>& all) {
       CompiledExpr(args[0]).Evaluate(result, point[0], point[1], point[2]);
     }
   } catch (const ArithmeticError& error) {
-    std::cerr << error.what() << '\n';
+    std::cerr << "sections-cli: arithmetic fault: " << error.what() << '\n';
     return 3;
   }
   std::cout << (result.Undefined ? std::string("undefined") : FormatExtended(result.Value)) << '\n';

@@ -1,26 +1,28 @@
 #include <iostream>
 #include <string>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/scale_arguments.h"
 #include "scene/layout.h"
 
 namespace sections::cli {
 
-namespace {
-
-constexpr const char* kUsage =
+const char* const kLayoutUsage =
     "usage: sections-cli layout N [WIDTH HEIGHT]   (N >= 1, default size 795 x 548)\n";
 
+namespace {
+
 int UsageError(const std::string& why) {
-  std::cerr << "sections-cli: " << why << "\n" << kUsage;
-  return 2;
+  return RefuseUsage(why, kLayoutUsage);
 }
 
 }  // namespace
 
 int RunLayout(const std::vector<std::string>& args) {
-  if (args.size() != 1 && args.size() != 3) return UsageError("layout takes N or N WIDTH HEIGHT");
+  if (args.size() != 1 && args.size() != 3)
+    return UsageError(std::string(args.size() > 3 ? "too many" : "too few") +
+                      " arguments: layout takes N or N WIDTH HEIGHT");
   const std::optional<int> n = ParseInteger(args[0]);
   if (!n || *n < 1) return UsageError("N must be a whole number of at least 1");
   ClientSize size{kDesignClientWidth, kDesignClientHeight};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -5,23 +6,41 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/arguments.h"
 #include "cli/commands.h"
 
 namespace {
+
+using namespace sections::cli;
+
+struct Command {
+  const char* Name;
+  int (*Run)(const std::vector<std::string>& args);
+  const char* const* Usage;
+};
+
+// Every subcommand. --help anywhere after a command's name prints its usage instead of running.
+constexpr Command kCommands[] = {
+    {"eval", RunEval, &kEvalUsage},       {"layout", RunLayout, &kLayoutUsage},
+    {"render", RunRender, &kRenderUsage}, {"atlas", RunAtlas, &kAtlasUsage},
+    {"check", RunCheck, &kCheckUsage},    {"gallery", RunGallery, &kGalleryUsage},
+};
 
 constexpr const char* kHelp =
     "usage: sections-cli COMMAND ARGS...\n"
     "commands:\n"
     "  eval [--reference] TEXT X Y Z\n"
-    "                         evaluate TEXT at the point (x, y, z)\n"
-    "  layout N [W H]         print the drawing layout for scale N and client size W x H\n"
-    "  render --scale N ...   draw the section window's picture into a PNG, SVG or PDF file\n"
-    "  atlas --scale N ...    draw a family's sections in true shape, a view each: PNG, SVG or "
-    "PDF\n"
+    "                  evaluate TEXT at the point (x, y, z)\n"
+    "  layout N [W H]  print the drawing layout for scale N and client size W x H\n"
+    "  render --scale N ...\n"
+    "                  draw the section window's picture: a PNG, SVG or PDF file\n"
+    "  atlas --scale N ...\n"
+    "                  draw a family's sections in true shape, a view each\n"
     "  check TEXT [--lang ru|en]\n"
-    "                         print the evaluable form of an equation, or why it is refused\n"
-    "  gallery                list the classic surfaces: key, equation, name\n"
-    "  --help                 show this list\n";
+    "                  print the evaluable form of an equation, or why it is refused\n"
+    "  gallery         list the classic surfaces: key, equation, name\n"
+    "  --help          show this list; after a command, that command's usage\n"
+    "  --version       show the program's version\n";
 
 // Whether everything written to standard output has reached it; if not, writes why to stderr.
 // Without this check output lost to a full disk would pass for success.
@@ -38,24 +57,26 @@ bool FlushStandardOutput() {
 }
 
 int Run(std::vector<std::string> args) {
-  if (args.empty()) {
-    std::cerr << kHelp;
-    return 2;
-  }
-  const std::string command = args.front();
+  if (args.empty()) return RefuseUsage("no command given", kHelp);
+  const std::string name = args.front();
   args.erase(args.begin());
-  if (command == "--help" || command == "-h" || command == "help") {
+  if (name == "--help" || name == "-h" || name == "help") {
     std::cout << kHelp;
     return 0;
   }
-  if (command == "eval") return sections::cli::RunEval(args);
-  if (command == "layout") return sections::cli::RunLayout(args);
-  if (command == "render") return sections::cli::RunRender(args);
-  if (command == "atlas") return sections::cli::RunAtlas(args);
-  if (command == "check") return sections::cli::RunCheck(args);
-  if (command == "gallery") return sections::cli::RunGallery(args);
-  std::cerr << "sections-cli: unknown command '" << command << "'\n" << kHelp;
-  return 2;
+  if (name == "--version") {
+    std::cout << "sections-cli " SECTIONS_VERSION "\n";
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (name != command.Name) continue;
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+      std::cout << *command.Usage;
+      return 0;
+    }
+    return command.Run(args);
+  }
+  return RefuseUsage("unknown command '" + Escaped(name) + "'", kHelp);
 }
 
 }  // namespace

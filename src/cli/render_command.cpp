@@ -21,21 +21,23 @@
 
 namespace sections::cli {
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F] [--resolution R]\n"
-    "                          [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
-    "                          [--expr EQUATION | --surface KEY] [--describe]\n"
-    "                          -o FILE.png|FILE.svg|FILE.pdf\n"
-    "  --sweep draws a whole family of sections as the section window's command does;\n"
+const char* const kRenderUsage =
+    "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F]\n"
+    "         [--resolution R] [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
+    "         [--expr EQUATION | --surface KEY] [--describe]\n"
+    "         -o FILE.png|FILE.svg|FILE.pdf\n"
+    "  --sweep draws a whole family of sections as the section window does;\n"
     "  --section draws one section at OFFSET pixels (h times the unit length);\n"
-    "  both run in the order given, over the box. Defaults: F 1, R 1, the sample surface.\n"
-    "  EQUATION is an expression F (the surface F = 0) or an equation with one '=' in it;\n"
-    "  KEY names a surface of the gallery (sections-cli gallery).\n"
-    "  --describe prints what each section drawn consists of, a line each: z=0.500 closed 1.\n"
-    "  The file's name chooses the format: .svg and .pdf are vector pictures at the window's\n"
-    "  geometry, any other name a PNG of its pixels.\n";
+    "  both run in the order given, over the box.\n"
+    "  Defaults: F 1, R 1, the sample surface.\n"
+    "  EQUATION is an expression F (the surface F = 0) or an equation with one\n"
+    "  '=' in it; KEY names a surface of the gallery (sections-cli gallery).\n"
+    "  --describe prints what each section drawn consists of, a line each:\n"
+    "  z=0.500 closed 1.\n"
+    "  The file's name chooses the format: .svg and .pdf are vector pictures at\n"
+    "  the window's geometry, any other name a PNG of its pixels.\n";
+
+namespace {
 
 struct RenderOptions {
   DrawingCommand Command;
@@ -76,7 +78,7 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     }
     return true;
   };
-  if (!ParseDrawingCommand(args, kUsage, options.Command, own,
+  if (!ParseDrawingCommand(args, kRenderUsage, options.Command, own,
                            {{"--describe", &options.Describe}})) {
     return std::nullopt;
   }

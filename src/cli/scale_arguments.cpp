@@ -62,6 +62,7 @@ bool ParseDrawingOption(const std::string& option, const std::string& value,
       why = "the frequency must be a whole number";
     else
       into.Frequency = *number;
+    into.FrequencyGiven = true;
   } else if (option == "--resolution") {
     if (!number || !IsResolution(*number))
       why = kResolutionRefusal;

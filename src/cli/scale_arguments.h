@@ -18,6 +18,7 @@ std::optional<int> ParseInteger(const std::string& text);
 struct DrawingParameters {
   int Scale = 0;  // 0 until --scale is given
   int Frequency = 1;
+  bool FrequencyGiven = false;  // whether --frequency was given
   int Resolution = 1;
 };
 

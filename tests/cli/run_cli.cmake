@@ -1,12 +1,21 @@
 # Runs sections-cli once and checks what it did. Arguments (-D):
-#   CLI        the program;  ARGS  its arguments, separated by '|';  RC  the expected exit status
+#   CLI        the program;  ARGS  its arguments, separated by '|', where \xNN stands for the
+#              byte NN (hexadecimal);  RC  the expected exit status
 #   STDOUT     a file holding the exact expected standard output (optional)
 #   STDOUT_LINE  the exact expected standard output as one line, without its newline (optional)
+#   STDOUT_LINE_START  the text standard output's first line begins with (optional)
 #   STDERR     a pattern that standard error must match (optional)
 #   STDOUT_TO  a file that standard output goes to instead (optional; not with STDOUT*)
 #   PNG        a file the run must write, PNG_SIZE its WIDTHxHEIGHT; or, with PNG_SIZE "none",
 #              a file the run must not write
 #   FILE       a file the run must write, FILE_HEAD the text it begins with (optional)
+string(REGEX MATCHALL "\\\\x[0-9a-f][0-9a-f]" escapes "${ARGS}")
+foreach(escape IN LISTS escapes)
+  string(SUBSTRING "${escape}" 2 2 hex)
+  math(EXPR code "0x${hex}")
+  string(ASCII ${code} byte)
+  string(REPLACE "${escape}" "${byte}" ARGS "${ARGS}")
+endforeach()
 string(REPLACE "|" ";" args "${ARGS}")
 foreach(written PNG FILE)
   if(DEFINED ${written})
@@ -31,6 +40,12 @@ if(DEFINED STDOUT)
 endif()
 if(DEFINED STDOUT_LINE AND NOT out STREQUAL "${STDOUT_LINE}\n")
   message(FATAL_ERROR "standard output is not the line '${STDOUT_LINE}'\n${report}")
+endif()
+if(DEFINED STDOUT_LINE_START)
+  string(FIND "${out}" "${STDOUT_LINE_START}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "standard output does not begin with '${STDOUT_LINE_START}'\n${report}")
+  endif()
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "standard error does not match '${STDERR}'\n${report}")
