@@ -22,13 +22,13 @@ enum class Part { Both, View, Overlay };
 
 void BM_SliderMove(benchmark::State& run, Axis axis, Part part) {
   SectionState state;
-  state.ScaleN = 5;
-  state.Frequency = 2;
-  state.Resolution = static_cast<int>(run.range(0));
-  state.SurfaceExpr = kSampleSurfaceExpr;
+  state.Parameters.ScaleN = 5;
+  state.Parameters.Frequency = 2;
+  state.Parameters.Resolution = static_cast<int>(run.range(0));
+  state.Parameters.SurfaceExpr = kSampleSurfaceExpr;
   ComputeSharedLayout(state);
   const FlatFrame frame = FlatViewFrame(state.Layout, axis);
-  const std::vector<int> offsets = SweepOffsets(state.Layout, axis, state.Frequency);
+  const std::vector<int> offsets = SweepOffsets(state.Layout, axis, state.Parameters.Frequency);
   // Recording, as the explorer's view does for the vector pictures it can be saved as.
   Canvas view(kFlatViewSide, kFlatViewSide, Canvas::Recording::On);
   std::size_t k = 0;

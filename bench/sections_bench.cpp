@@ -8,8 +8,8 @@
 #include "scene/layout.h"
 #include "sections/frames.h"
 #include "sections/section.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 #include "sections/sweep.h"
 #include "support.h"
 
@@ -18,10 +18,10 @@ namespace {
 
 SectionState BenchState(int n, int resolution, int frequency) {
   SectionState state;
-  state.ScaleN = n;
-  state.Resolution = resolution;
-  state.Frequency = frequency;
-  state.SurfaceExpr = kSampleSurfaceExpr;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Resolution = resolution;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.SurfaceExpr = kSampleSurfaceExpr;
   state.Layout = ComputeLayout(n, state.ClientWidth, state.ClientHeight);
   return state;
 }
@@ -51,10 +51,10 @@ void BM_DrawSectionX0(benchmark::State& run) {
   for (auto _ : run) {
     run.PauseTiming();
     SectionState state = BenchState(5, resolution, 1);
-    state.ReferenceSampling = run.range(1) != 0;
+    state.Options.ReferenceSampling = run.range(1) != 0;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
     DrawBox(canvas, state.Layout);
-    HeadlessView view;
+    SectionObserver view;
     run.ResumeTiming();
     const std::size_t before = AllocationCount();
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
@@ -84,7 +84,7 @@ void BM_Sweep(benchmark::State& run, Axis axis) {
     SectionState state = BenchState(n, resolution, frequency);
     Canvas canvas(state.ClientWidth, state.ClientHeight);
     DrawBox(canvas, state.Layout);
-    HeadlessView view;
+    SectionObserver view;
     SetCommandFlag(state, SweepCommand(axis));
     run.ResumeTiming();
     const std::size_t before = AllocationCount();
@@ -119,12 +119,12 @@ void BM_SweepChecked(benchmark::State& run, const char* expr, Axis axis, CheckSc
   for (auto _ : run) {
     run.PauseTiming();
     SectionState state = BenchState(n, resolution, frequency);
-    state.SurfaceExpr = expr;
-    state.CrossingChecks = scope;
-    state.TouchingChecks = scope;
+    state.Parameters.SurfaceExpr = expr;
+    state.Options.CrossingChecks = scope;
+    state.Options.TouchingChecks = scope;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
     DrawBox(canvas, state.Layout);
-    HeadlessView view;
+    SectionObserver view;
     SetCommandFlag(state, SweepCommand(axis));
     run.ResumeTiming();
     RunSweep(state, canvas, view, axis);

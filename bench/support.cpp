@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "sections/frames.h"
+#include "sections/section.h"
 
 namespace {
 std::size_t allocations = 0;
@@ -32,18 +32,18 @@ std::size_t AllocationCount() {
 long long SignEveryPoint(SectionState& state, Canvas& canvas, Axis axis, int offset, bool kept) {
   SectionContext context = MakeSectionContext(state, canvas, axis, offset, clRed);
   SetPlaneBounds(context);
-  SectionSampler sampler = kept ? SectionSampler(PreparationFor(state.Preparation, state.SurfaceExpr),
-                                                 GridOf(context), state.SampleResult)
-                                : SectionSampler(state.SurfaceExpr, GridOf(context),
-                                                 state.SampleResult);
+  SectionSampler sampler =
+      kept ? SectionSampler(PreparationFor(state.Caches.Preparation, state.Parameters.SurfaceExpr),
+                            GridOf(context), state.Caches.SampleResult)
+           : SectionSampler(state.Parameters.SurfaceExpr, GridOf(context),
+                            state.Caches.SampleResult);
   context.Sampler = &sampler;
   const Layout& layout = state.Layout;
   const int left = layout.PlaneLeft, right = layout.PlaneRight;
   const int top = layout.PlaneTop, bottom = layout.PlaneBottom;
   int positive = 0;
   for (int b = top; b <= bottom; ++b) {
-    for (int a = left; a <= right; ++a)
-      positive += SignAt(context, a, b) > 0;
+    for (int a = left; a <= right; ++a) positive += SignAt(context, a, b) > 0;
   }
   benchmark::DoNotOptimize(positive);
   return static_cast<long long>(layout.PlaneRight - layout.PlaneLeft + 1) *

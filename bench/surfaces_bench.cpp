@@ -27,8 +27,8 @@
 #include "scene/layout.h"
 #include "sections/gallery.h"
 #include "sections/section.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 #include "sections/sweep.h"
 #include "support.h"
 
@@ -60,10 +60,10 @@ std::vector<Surface> Surfaces() {
 
 SectionState StateFor(const std::string& expr, int n, int frequency) {
   SectionState state;
-  state.ScaleN = n;
-  state.Resolution = 20;
-  state.Frequency = frequency;
-  state.SurfaceExpr = expr;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Resolution = 20;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.SurfaceExpr = expr;
   state.Layout = ComputeLayout(n, state.ClientWidth, state.ClientHeight);
   return state;
 }
@@ -86,7 +86,7 @@ void TimeOnCanvas(benchmark::State& run, const std::string& expr, int n, int fre
     SectionState fresh = StateFor(expr, n, frequency);
     SectionState& state = kept ? *kept : fresh;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
-    DrawBox(canvas, ComputeLayout(state.ScaleN, state.ClientWidth, state.ClientHeight));
+    DrawBox(canvas, ComputeLayout(state.Parameters.ScaleN, state.ClientWidth, state.ClientHeight));
     const SectionCounters counted = state.Counters;
     const std::size_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
@@ -107,7 +107,7 @@ void TimeOnCanvas(benchmark::State& run, const std::string& expr, int n, int fre
 }
 
 void Section(benchmark::State& run, const std::string& expr, Axis axis, bool warm) {
-  HeadlessView view;
+  SectionObserver view;
   const auto draw = [&](SectionState& state, Canvas& canvas) {
     ComputeSharedLayout(state);
     DrawSection(state, canvas, view, axis, 0, SweepColor(axis));
@@ -138,7 +138,7 @@ void SignAtFullDensity(benchmark::State& run, const std::string& expr, Axis axis
 }
 
 void Sweep(benchmark::State& run, const std::string& expr, Axis axis) {
-  HeadlessView view;
+  SectionObserver view;
   TimeOnCanvas(run, expr, 2, 67, nullptr, [&](SectionState& state, Canvas& canvas) {
     SetCommandFlag(state, SweepCommand(axis));
     RunSweep(state, canvas, view, axis);

@@ -21,7 +21,7 @@
 #include "sections/flat_view.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -117,7 +117,7 @@ void TForm8::BitBtn3Click() {
 void TForm8::SelectFamily(Axis axis) {
   axis_ = axis;
   markTimer_.stop();
-  offsets_ = SweepOffsets(State.Layout, axis, State.Frequency);
+  offsets_ = SweepOffsets(State.Layout, axis, State.Parameters.Frequency);
   BitBtn4->SetCaption(atlas_ ? texts_->SectionView.toString() : texts_->AtlasCommand.toString());
   // The section nearest h = 0 first.
   int nearest = 0;
@@ -127,7 +127,7 @@ void TForm8::SelectFamily(Axis axis) {
   }
   const QSignalBlocker quiet(TrackBar1);
   TrackBar1->setRange(0, static_cast<int>(offsets_.size()) - 1);
-  TrackBar1->setPageStep(std::max(1, State.Frequency));
+  TrackBar1->setPageStep(std::max(1, State.Parameters.Frequency));
   TrackBar1->setValue(nearest);
   TrackBar1->SetMarks(marks_[AxisIndex(axis)].value_or(std::vector<int>{}));
   TrackBar1->setFocus(Qt::OtherFocusReason);
@@ -231,8 +231,12 @@ void TForm8::SavePictureTo(const QString& path) {
 }
 
 AtlasRecipe TForm8::Recipe() const {
-  AtlasRecipe recipe{State.SurfaceExpr, State.ScaleN, State.Frequency,
-                     State.Resolution,  axis_,        std::nullopt};
+  AtlasRecipe recipe{State.Parameters.SurfaceExpr,
+                     State.Parameters.ScaleN,
+                     State.Parameters.Frequency,
+                     State.Parameters.Resolution,
+                     axis_,
+                     std::nullopt};
   if (!atlas_) recipe.Section = Offset();
   return recipe;
 }

@@ -180,7 +180,8 @@ const LanguageTexts& TForm7::TextsOrEnglish() const {
 }
 
 std::string TForm7::SurfaceExpr() const {
-  return State.SurfaceExpr.empty() ? std::string(kSampleSurfaceExpr) : State.SurfaceExpr;
+  return State.Parameters.SurfaceExpr.empty() ? std::string(kSampleSurfaceExpr)
+                                              : State.Parameters.SurfaceExpr;
 }
 
 void TForm7::SetCaptions(const LanguageTexts& texts) {
@@ -231,12 +232,12 @@ void TForm7::Sweep(Axis axis) {
 }
 
 void TForm7::ReadSweepParameters(SectionState& state) const {
-  state.ScaleN = StrToInt(Form6->Label2->Caption());
-  state.Resolution = StrToInt(Form6->Label4->Caption());
+  state.Parameters.ScaleN = StrToInt(Form6->Label2->Caption());
+  state.Parameters.Resolution = StrToInt(Form6->Label4->Caption());
   // The frequency as last entered, not the summary page's copy.
-  state.Frequency = StrToInt(Form6->Label10->Caption());
+  state.Parameters.Frequency = StrToInt(Form6->Label10->Caption());
   // The evaluable form that the introduction page wrote, of the sample or the user's equation.
-  state.SurfaceExpr = Form6->Label9->Caption().toStdString();
+  state.Parameters.SurfaceExpr = Form6->Label9->Caption().toStdString();
 }
 
 void TForm7::BitBtn4Click() {
@@ -291,18 +292,34 @@ void TForm7::BitBtn8Click() {
   Form1->Close();
 }
 
-void TForm7::SetLabel1Caption(const std::string& text) {
-  Label1->SetCaption(QString::fromStdString(text));
+bool TForm7::GoOn() {
+  ProcessMessages();
+  return true;
 }
 
-void TForm7::ShowSectionClass(const SectionResult& result) {
+void TForm7::SectionStarted(Axis axis, double level) {
+  Label1->SetFontColor(clWhite);
+  Label2->SetFontColor(clWhite);
+  ProcessMessages();
+  Label1->SetCaption(QStringLiteral("{"));
+  ProcessMessages();
+  Label2->SetCaption(QString::fromStdString(SectionCaption(axis, level)));
+  ProcessMessages();
+}
+
+void TForm7::SectionFinished(const SectionResult& result) {
+  Label1->SetFontColor(Color());
+  Label2->SetFontColor(Color());
+  ProcessMessages();
+  Label1->SetCaption(QStringLiteral("{"));
+  ProcessMessages();
+  Label2->SetCaption(QString::fromStdString(SectionCaption(result.Axis, result.Level)));
+}
+
+void TForm7::SingleSectionDrawn(const SectionResult& result) {
   Label2->SetFontColor(clWhite);
   Label2->SetCaption(QString::fromStdString(SectionCaption(result.Axis, result.Level)) +
                      QStringLiteral("   ") + ShapeDescription(TextsOrEnglish(), result.Class));
-}
-
-void TForm7::SetLabel2Caption(const std::string& text) {
-  Label2->SetCaption(QString::fromStdString(text));
 }
 
 void TForm7::ProcessMessages() {

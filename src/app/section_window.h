@@ -12,8 +12,8 @@
 #include "app/picture_dialog.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 
 namespace sections {
 
@@ -21,7 +21,7 @@ struct LanguageTexts;
 
 // The section window: the picture of the box and its sections, the three sweep commands, the
 // four commands back into the wizard and the exit command.
-class TForm7 : public TForm, public SectionView {
+class TForm7 : public TForm, public SectionObserver {
  public:
   TForm7();
 
@@ -91,16 +91,18 @@ class TForm7 : public TForm, public SectionView {
   // That command line, writing into the file fileName.
   std::string RenderCommand(const std::string& fileName) const;
 
-  // What the section drawing shows under the picture, and the event pump.
-  void SetLabel1FontColor(TColor color) override { Label1->SetFontColor(color); }
-  void SetLabel2FontColor(TColor color) override { Label2->SetFontColor(color); }
-  void SetLabel1Caption(const std::string& text) override;
-  void SetLabel2Caption(const std::string& text) override;
-  TColor BackgroundColor() const override { return Color(); }
-  void ProcessMessages() override;
+  // The section's plane under the picture while it is drawn (Label1 the brace, Label2 the plane
+  // "x= 1.000" in white, then in the window's colour), with the events let through between the
+  // steps and before every section of a sweep.
+  bool GoOn() override;
+  void SectionStarted(Axis axis, double level) override;
+  void SectionFinished(const SectionResult& result) override;
   // After a single section: its equation and what it consists of, in the page's language,
   // shown in Label2.
-  void ShowSectionClass(const SectionResult& result) override;
+  void SingleSectionDrawn(const SectionResult& result) override;
+  // Dispatches every pending window event, what was drawn since the last time reaching the
+  // screen first.
+  void ProcessMessages();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

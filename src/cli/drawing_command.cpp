@@ -71,10 +71,10 @@ SectionState DrawingState(const DrawingCommand& command, const ClientSize& size,
   SectionState state;
   state.ClientWidth = size.Width;
   state.ClientHeight = size.Height;
-  state.ScaleN = command.Drawing.Scale;
-  state.Resolution = command.Drawing.Resolution;
-  state.Frequency = command.Drawing.Frequency;
-  state.SurfaceExpr = command.Expr;
+  state.Parameters.ScaleN = command.Drawing.Scale;
+  state.Parameters.Resolution = command.Drawing.Resolution;
+  state.Parameters.Frequency = command.Drawing.Frequency;
+  state.Parameters.SurfaceExpr = command.Expr;
   state.Layout = layout;
   return state;
 }

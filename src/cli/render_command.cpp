@@ -15,8 +15,8 @@
 #include "scene/picture_file.h"
 #include "sections/gallery.h"
 #include "sections/recipe.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 #include "sections/sweep.h"
 
 namespace sections::cli {
@@ -86,10 +86,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 }
 
 // Draws without a window; with describe, prints a line per section drawn.
-class DescribingView final : public HeadlessView {
+class DescribingObserver final : public SectionObserver {
  public:
-  explicit DescribingView(bool describe) : describe_(describe) {}
-  void SectionDrawn(const SectionResult& result) override {
+  explicit DescribingObserver(bool describe) : describe_(describe) {}
+  void SectionFinished(const SectionResult& result) override {
     if (describe_) std::cout << DescribeSection(result) << '\n';
   }
 
@@ -99,14 +99,14 @@ class DescribingView final : public HeadlessView {
 
 // Draws the steps in order as the section window's commands would.
 void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas) {
-  DescribingView view(options.Describe);
+  DescribingObserver observer(options.Describe);
   for (const DrawStep& step : options.Steps) {
     if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
       SetCommandFlag(state, SweepCommand(sweep->SweepAxis));
-      RunSweep(state, canvas, view, sweep->SweepAxis);
+      RunSweep(state, canvas, observer, sweep->SweepAxis);
     } else {
       const SectionStep& section = std::get<SectionStep>(step);
-      DrawSingleSection(state, canvas, view, section.SectionAxis, section.Offset);
+      DrawSingleSection(state, canvas, observer, section.SectionAxis, section.Offset);
     }
   }
 }

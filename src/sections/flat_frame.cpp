@@ -68,7 +68,7 @@ void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame
   SectionContext context = MakeSectionContext(state, canvas, axis, offset, color);
   context.Flat = &frame;
   SetPlaneBounds(context);
-  ScanSection(context, FlatSteps(state.Layout, frame, state.Resolution));
+  ScanSection(context, FlatSteps(state.Layout, frame, state.Parameters.Resolution));
 }
 
 std::string FlatHeading(Axis axis, double level) {

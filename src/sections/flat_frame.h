@@ -46,11 +46,11 @@ int FlatUnitFor(const Layout& layout, Axis axis, int side, int margin);
 // 40 / R steps along y and z, both ways, at least one grid step.
 ScanSteps FlatSteps(const Layout& layout, const FlatFrame& frame, int resolution);
 
-// Draws the section of state.SurfaceExpr by the plane of axis at offset pixels of the section
-// window (h * state.Layout.UnitPx) on the frame in color, with the sampler, the scan and the
-// tracer of DrawSection, at state.Resolution: no labels, no outline, no events. Preconditions as
-// for DrawSection; the plane bounds of state.Layout hold the frame's grid afterwards. An
-// ArithmeticError of a sample passes through.
+// Draws the section of state.Parameters.SurfaceExpr by the plane of axis at offset pixels of the
+// section window (h * state.Layout.UnitPx) on the frame in color, with the sampler, the scan and
+// the tracer of DrawSection, at state.Parameters.Resolution: no labels, no outline, no events.
+// Preconditions as for DrawSection; the plane bounds of state.Layout hold the frame's grid
+// afterwards. An ArithmeticError of a sample passes through.
 void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
                      int offset, TColor color);
 

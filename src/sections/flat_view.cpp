@@ -4,8 +4,8 @@
 #include <string>
 
 #include "sections/section.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -107,9 +107,9 @@ void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, A
 std::vector<Point> ObliqueSectionPixels(const SectionState& state, Axis axis, int offset) {
   SectionState copy = state;
   Canvas scratch(state.ClientWidth, state.ClientHeight);
-  HeadlessView view;
+  SectionObserver observer;
   const TColor color = SweepColor(axis);
-  DrawSection(copy, scratch, view, axis, offset, color);
+  DrawSection(copy, scratch, observer, axis, offset, color);
   std::vector<Point> pixels;
   for (int y = 0; y < scratch.Height(); ++y) {
     for (int x = 0; x < scratch.Width(); ++x) {

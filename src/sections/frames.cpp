@@ -1,26 +1,8 @@
 #include "sections/frames.h"
 
 #include <ostream>
-#include <stdexcept>
-
-#include "sections/section_checks.h"
 
 namespace sections {
-
-SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
-                                  TColor color) {
-  const Layout& layout = state.Layout;
-  if (layout.UnitPx < 1 || layout.PlaneLeft > layout.PlaneRight ||
-      layout.PlaneTop > layout.PlaneBottom) {
-    throw std::invalid_argument(
-        "MakeSectionContext: the layout has no grid (UnitPx below 1 or empty plane bounds); "
-        "compute it first");
-  }
-  const double level = static_cast<double>(offset) / state.Layout.UnitPx;
-  return {axis,    offset,  level,
-          color,   state,   canvas,
-          nullptr, nullptr, std::make_shared<SectionChecks>()};
-}
 
 PlaneGrid GridOf(const SectionContext& context) {
   const Layout& layout = context.State.Layout;
@@ -75,8 +57,8 @@ std::ostream& operator<<(std::ostream& out, const PixelPos& pixel) {
 int ReferenceSignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
   const SpacePoint p = SpaceOf(context, a, b);
-  EvaluateExpr(state.SurfaceExpr, state.SampleResult, p.X, p.Y, p.Z);
-  return SignClass(state.SampleResult);
+  EvaluateExpr(state.Parameters.SurfaceExpr, state.Caches.SampleResult, p.X, p.Y, p.Z);
+  return SignClass(state.Caches.SampleResult);
 }
 
 void SetPlaneBounds(const SectionContext& context) {

@@ -35,9 +35,9 @@ std::ostream& operator<<(std::ostream& out, const FlatFrame& frame);
 Variable FlatColumnVariable(Axis axis);
 Variable FlatRowVariable(Axis axis);
 
-// The section being drawn, filled once by DrawSection and read by the sampler, the scan and the
-// tracer. A grid point (a, b) of the section's plane stands for one point of space and one
-// canvas pixel through the frame of Axis:
+// The section being drawn, made by MakeSectionContext (section.h) for DrawSection and read by the
+// sampler, the scan and the tracer. A grid point (a, b) of the section's plane stands for one point
+// of space and one canvas pixel through the frame of Axis:
 //
 //   Axis  a  b  x             y              z              column        row
 //   X     y  z  h             (a - OX)/(2u)  (OY - b)/(2u)  a - o         b + o
@@ -66,12 +66,6 @@ struct SectionContext {
   // none when null.
   std::shared_ptr<SectionChecks> Checks;
 };
-
-// The context of a section of that axis at offset pixels, with Level taken from the current
-// UnitPx. Throws std::invalid_argument when the layout has no grid to sample (UnitPx below 1 or
-// empty plane bounds), as before any layout is computed.
-SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
-                                  TColor color);
 
 struct PixelPos {
   int Column = 0;
@@ -112,12 +106,12 @@ int ReferenceSignAt(const SectionContext& context, int a, int b);
 // -1), 0 where F is undefined. An ArithmeticError of the evaluator passes through. This is the
 // only place where the renderer evaluates F: through the context's Sampler, which gives the text
 // evaluator's signs and faults with each grid point evaluated at most once per section, or with
-// State.ReferenceSampling through EvaluateExpr of SurfaceExpr into SampleResult at every call.
-// Inline, so that a cached sign costs the scan and the tracer no call.
+// State.Options.ReferenceSampling through EvaluateExpr of SurfaceExpr into SampleResult at every
+// call. Inline, so that a cached sign costs the scan and the tracer no call.
 inline int SignAt(const SectionContext& context, int a, int b) {
   SectionState& state = context.State;
   ++state.Counters.Samples;
-  if (!state.ReferenceSampling && context.Sampler) return context.Sampler->SignAt(a, b);
+  if (!state.Options.ReferenceSampling && context.Sampler) return context.Sampler->SignAt(a, b);
   return ReferenceSignAt(context, a, b);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
+#include <stdexcept>
 #include <vector>
 
 #include "expr/format_value.h"
@@ -165,7 +166,7 @@ class CoarseRows {
   CoarseRows(const SectionContext& context, const std::vector<int>& rows,
              const std::vector<int>& columns) {
     SectionSampler* const sampler = context.Sampler;
-    if (context.State.ReferenceSampling || sampler == nullptr) return;
+    if (context.State.Options.ReferenceSampling || sampler == nullptr) return;
     std::vector<const std::int8_t*> signs;
     signs.reserve(rows.size());
     for (const int b : rows) {
@@ -285,8 +286,8 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
     return;
   }
   SectionState& state = context.State;
-  SectionSampler sampler(PreparationFor(state.Preparation, state.SurfaceExpr), GridOf(context),
-                         state.SampleResult);
+  SectionSampler sampler(PreparationFor(state.Caches.Preparation, state.Parameters.SurfaceExpr),
+                         GridOf(context), state.Caches.SampleResult);
   SectionContext sampled = context;
   sampled.Sampler = &sampler;
   scan(sampled);
@@ -323,40 +324,39 @@ std::string SectionCaption(Axis axis, double level) {
   return std::string(1, AxisLower(axis)) + "= " + FormatValue(level);
 }
 
-SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
+                                  TColor color) {
+  const Layout& layout = state.Layout;
+  if (layout.UnitPx < 1 || layout.PlaneLeft > layout.PlaneRight ||
+      layout.PlaneTop > layout.PlaneBottom) {
+    throw std::invalid_argument(
+        "MakeSectionContext: the layout has no grid (UnitPx below 1 or empty plane bounds); "
+        "compute it first");
+  }
+  const double level = static_cast<double>(offset) / state.Layout.UnitPx;
+  return {axis,    offset,  level,
+          color,   state,   canvas,
+          nullptr, nullptr, std::make_shared<SectionChecks>()};
+}
+
+SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis,
                           int offset, TColor color) {
   const SectionContext context = MakeSectionContext(state, canvas, axis, offset, color);
+  observer.SectionStarted(axis, context.Level);
 
-  const std::string caption = SectionCaption(axis, context.Level);
-  view.SetLabel1FontColor(clWhite);
-  view.SetLabel2FontColor(clWhite);
-  view.ProcessMessages();
-  view.SetLabel1Caption("{");
-  view.ProcessMessages();
-  view.SetLabel2Caption(caption);
-  view.ProcessMessages();
-
-  // The outline is taken from the layout as it stands after the last pump, before the bounds
-  // are narrowed, and restored along the same pixels.
+  // The outline is taken from the layout as it stands once the observer has returned, before
+  // the bounds are narrowed, and restored along the same pixels.
   const Outline outline = OutlineOf(state.Layout, axis, offset);
   canvas.MarkSection(axis, offset, color);
   LightOutline(canvas, outline);
 
   SetPlaneBounds(context);
-  ScanSection(context, CoarseSteps(axis, state.Resolution));
-  // A sweep run inside the pumps below overwrites the state's copy.
+  ScanSection(context, CoarseSteps(axis, state.Parameters.Resolution));
+  // A sweep run inside the observer below overwrites the state's copy.
   const SectionResult result = state.LastSection;
 
   RestoreOutline(canvas, outline);
-
-  const TColor hidden = view.BackgroundColor();
-  view.SetLabel1FontColor(hidden);
-  view.SetLabel2FontColor(hidden);
-  view.ProcessMessages();
-  view.SetLabel1Caption("{");
-  view.ProcessMessages();
-  view.SetLabel2Caption(caption);
-  view.SectionDrawn(result);
+  observer.SectionFinished(result);
   return result;
 }
 

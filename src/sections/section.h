@@ -7,24 +7,31 @@
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
+#include "sections/frames.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 
 namespace sections {
 
-// Draws the section of the surface state.SurfaceExpr by the plane of axis at offset pixels
-// (h * UnitPx) in color, onto canvas: shows the equation in the view's labels, lights the plane's
-// outline on the box, scans the plane (ScanSection), restores the outline and hides the equation.
-// Returns what the section consists of (state.LastSection as its scan left it), which it also
-// hands to view.SectionDrawn last.
+// The context of a section of that axis at offset pixels, with Level taken from the current
+// UnitPx. Throws std::invalid_argument when the layout has no grid to sample (UnitPx below 1 or
+// empty plane bounds), as before any layout is computed.
+SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis, int offset,
+                                  TColor color);
+
+// Draws the section of the surface state.Parameters.SurfaceExpr by the plane of axis at offset
+// pixels (h * UnitPx) in color, onto canvas: tells observer that the section starts, lights the
+// plane's outline on the box, scans the plane (ScanSection), restores the outline and tells
+// observer that it is finished and what it consists of (state.LastSection as its scan left it),
+// which it returns.
 // Preconditions: the layout is computed into state.Layout with the layout's plane bounds, and
-// state.Resolution is one of kResolutions.
-// Re-entrancy: the events pumped while the equation is being shown may run another sweep on the
-// same state; the section is still drawn with the arguments given here and with the plane bounds
-// set after the last pump.
+// state.Parameters.Resolution is one of kResolutions.
+// Re-entrancy: the observer may run another sweep on the same state when told that the section
+// starts; the section is still drawn with the arguments given here and with the plane bounds set
+// after the observer has returned.
 // Faults: an ArithmeticError from a sample ends the section where it occurs (outline still lit,
-// equation still shown) and passes to the caller.
-SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+// the observer not told of its end) and passes to the caller.
+SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis,
                           int offset, TColor color);
 
 // The pixels of the plane's outline on the box that DrawSection lights, in its order, from the
@@ -34,7 +41,7 @@ std::vector<Point> OutlinePixels(const Layout& layout, Axis axis, int offset);
 // 'x', 'y' or 'z'.
 char AxisLower(Axis axis);
 
-// The equation caption of Label2: "x= ", "y= " or "z= " followed by h with three decimals.
+// The caption of a section's plane: "x= ", "y= " or "z= " followed by h with three decimals.
 std::string SectionCaption(Axis axis, double level);
 
 // The coarse steps of the scan, in grid units.
@@ -47,8 +54,6 @@ std::ostream& operator<<(std::ostream& out, const ScanSteps& steps);
 
 // 40 / R along the axes with two pixels per unit (y, z), 20 / R along x.
 ScanSteps CoarseSteps(Axis axis, int resolution);
-
-struct SectionContext;
 
 // Steps 6 and 7 of DrawSection on a context whose plane bounds are set: the column pass, then
 // the row pass, tracing every crossing whose two pixels are not yet in the context's colour and

@@ -172,16 +172,16 @@ SectionChecks::~SectionChecks() {
 
 void SectionChecks::Prepare(const SectionContext& context) {
   SectionState& state = context.State;
-  kept_ = PreparationFor(state.Preparation, state.SurfaceExpr);
+  kept_ = PreparationFor(state.Caches.Preparation, state.Parameters.SurfaceExpr);
   const ExprTraits& traits = kept_->Traits();
-  decides_ = Applies(state.CrossingChecks, !traits.Continuous);
+  decides_ = Applies(state.Options.CrossingChecks, !traits.Continuous);
   const SpacePoint origin = SpaceOf(context, 0, 0);
   const std::array<bool, 3> column = Varying(origin, SpaceOf(context, 1, 0));
   const std::array<bool, 3> row = Varying(origin, SpaceOf(context, 0, 1));
   bool monotone = false;
   for (std::size_t v = 0; v < 3; ++v)
     monotone = monotone || ((column[v] || row[v]) && traits.Monotone[v]);
-  mayTouch_ = Applies(state.TouchingChecks, !monotone);
+  mayTouch_ = Applies(state.Options.TouchingChecks, !monotone);
   if (!decides_) return;
   const Layout& layout = state.Layout;
   left_ = layout.PlaneLeft - 1;

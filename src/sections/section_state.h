@@ -26,9 +26,50 @@ struct SectionCounters {
 
 enum class CheckScope : std::uint8_t { Auto, Always, Never };
 
+// What the sweeps draw: the scale, the sweep's step and the scan's resolution, and the surface.
+// Read afresh at the start of every sweep.
+struct SectionParameters {
+  int ScaleN = 0;
+  int Resolution = 0;       // 1, 2, 4, 5, 10 or 20: divides the scan's coarse steps
+  int Frequency = 0;        // sections per scale unit: the sweep steps by UnitPx div Frequency
+  std::string SurfaceExpr;  // the text of F
+};
+
+// How sections are sampled and checked, for comparisons and measurements: every choice draws
+// the same pictures, apart from Never below.
+struct SamplingOptions {
+  // Samples through the text evaluator at every call instead of the compiled form and the sign
+  // cache.
+  bool ReferenceSampling = false;
+
+  // Where sign changes are decided (crossings) and touching zeros sought: Auto where the form
+  // of F leaves room for poles, gaps or touching zeros (see ExprTraits), Always in every plane,
+  // Never in none (the pictures of a scan that sees only signs). Auto and Always draw the same
+  // pictures.
+  CheckScope CrossingChecks = CheckScope::Auto;
+  CheckScope TouchingChecks = CheckScope::Auto;
+
+  // Whether the touching search takes its decisions from bounded Doubles where these settle
+  // them: false compares it with the search from exact values alone.
+  bool TouchingApproximations = true;
+};
+
+// What the renderer keeps so as not to make it again; none of it changes a picture.
+struct SectionCaches {
+  // The record SignAt evaluates F into; nothing outside SignAt reads it.
+  EvalResult SampleResult;
+
+  // The axes that the sweeps draw after every section, kept from sweep to sweep.
+  std::shared_ptr<AxesStamp> Axes = std::make_shared<AxesStamp>();
+
+  // SurfaceExpr compiled and specialised, kept from section to section while it stays the same
+  // text (see SurfacePreparation); made by the first section that samples it.
+  std::shared_ptr<SurfacePreparation> Preparation;
+};
+
 // The section window's shared state: one set for the whole window, not one per running sweep.
-// A sweep started from inside another (through the event pump) overwrites it, and the interrupted
-// sweep sees the new values when it resumes. All false or zero at start.
+// A sweep started from inside another (through the observer's pumps) overwrites it, and the
+// interrupted sweep sees the new values when it resumes. All false or zero at start.
 struct SectionState {
   // The eight section flags: every command of the section window sets its own and clears the
   // other seven (SetCommandFlag), so after any command exactly one is true.
@@ -41,13 +82,11 @@ struct SectionState {
   bool EquationRequested = false;
   bool ExitRequested = false;
 
-  // Read from the parameter store at the start of every sweep.
-  int ScaleN = 0;
-  int Resolution = 0;  // 1, 2, 4, 5, 10 or 20: divides the scan's coarse steps
-  int Frequency = 0;   // sections per scale unit: the sweep steps by UnitPx div Frequency
+  SectionParameters Parameters;
+  SamplingOptions Options;
+  SectionCaches Caches;
 
-  std::string SurfaceExpr;  // the text of F
-  int SectionOffset = 0;    // pixels, h * UnitPx, the same scale for all three axes
+  int SectionOffset = 0;  // pixels, h * UnitPx, the same scale for all three axes
   TColor SectionColor = 0;
 
   // The layout values. The sweep recomputes them before its first section and after every
@@ -58,32 +97,11 @@ struct SectionState {
   int ClientWidth = kDesignClientWidth;
   int ClientHeight = kDesignClientHeight;
 
-  // The record SignAt evaluates F into; nothing outside SignAt reads it.
-  EvalResult SampleResult;
-
-  // Samples through the text evaluator at every call instead of the compiled form and the sign
-  // cache; the pictures are the same. For comparisons and measurements.
-  bool ReferenceSampling = false;
-
-  // Where sign changes are decided (crossings) and touching zeros sought: Auto where the form
-  // of F leaves room for poles, gaps or touching zeros (see ExprTraits), Always in every plane,
-  // Never in none (the pictures of a scan that sees only signs). Auto and Always draw the same
-  // pictures. For comparisons and measurements.
-  CheckScope CrossingChecks = CheckScope::Auto;
-  CheckScope TouchingChecks = CheckScope::Auto;
-
   // What the section drawn last consists of, set by its scan.
   SectionResult LastSection;
 
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;
-
-  // The axes that the sweeps draw after every section, kept from sweep to sweep.
-  std::shared_ptr<AxesStamp> Axes = std::make_shared<AxesStamp>();
-
-  // SurfaceExpr compiled and specialised, kept from section to section while it stays the same
-  // text (see SurfacePreparation); made by the first section that samples it.
-  std::shared_ptr<SurfacePreparation> Preparation;
 
   // Counts the sweeps started on this state, so that a run can tell when a later run has taken
   // over (see RunSweep).

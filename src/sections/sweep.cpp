@@ -15,17 +15,18 @@ namespace sections {
 // Resolution; values the wizard never hands over end the command with an error instead of a
 // crash or an endless loop.
 void CheckSweepParameters(const SectionState& state) {
-  if (state.ScaleN < 1 ||
-      state.ScaleN > LargestDrawableScale(state.ClientWidth, state.ClientHeight)) {
-    throw std::invalid_argument("N = " + std::to_string(state.ScaleN) +
+  if (state.Parameters.ScaleN < 1 ||
+      state.Parameters.ScaleN > LargestDrawableScale(state.ClientWidth, state.ClientHeight)) {
+    throw std::invalid_argument("N = " + std::to_string(state.Parameters.ScaleN) +
                                 " cannot be drawn in the section window");
   }
-  const int maxFrequency = UnitPxFor(state.ScaleN, state.ClientWidth, state.ClientHeight);
-  if (state.Frequency < 1 || state.Frequency > maxFrequency) {
+  const int maxFrequency =
+      UnitPxFor(state.Parameters.ScaleN, state.ClientWidth, state.ClientHeight);
+  if (state.Parameters.Frequency < 1 || state.Parameters.Frequency > maxFrequency) {
     throw std::invalid_argument("the section frequency must be from 1 to " +
                                 std::to_string(maxFrequency));
   }
-  if (!IsResolution(state.Resolution)) throw std::invalid_argument(kResolutionRefusal);
+  if (!IsResolution(state.Parameters.Resolution)) throw std::invalid_argument(kResolutionRefusal);
 }
 
 bool IsResolution(int resolution) {
@@ -64,33 +65,32 @@ bool SweepSuperseded(const SectionState& state, Axis axis) {
 }
 
 void ComputeSharedLayout(SectionState& state) {
-  state.Layout = ComputeLayout(state.ScaleN, state.ClientWidth, state.ClientHeight);
+  state.Layout = ComputeLayout(state.Parameters.ScaleN, state.ClientWidth, state.ClientHeight);
 }
 
-void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis) {
+void RunSweep(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis) {
   CheckSweepParameters(state);
   const unsigned run = ++state.SweepRuns;
   ComputeSharedLayout(state);
   state.SectionColor = SweepColor(axis);
   state.SectionOffset = -state.Layout.UnitPx * SweepCount(state.Layout, axis);
   do {
-    view.ProcessMessages();
-    if (SweepSuperseded(state, axis) || state.SweepRuns != run) return;
-    DrawSection(state, canvas, view, axis, state.SectionOffset, state.SectionColor);
+    if (!observer.GoOn() || SweepSuperseded(state, axis) || state.SweepRuns != run) return;
+    DrawSection(state, canvas, observer, axis, state.SectionOffset, state.SectionColor);
     ComputeSharedLayout(state);
-    state.Axes->Draw(canvas, state.Layout);
-    state.SectionOffset += state.Layout.UnitPx / state.Frequency;
+    state.Caches.Axes->Draw(canvas, state.Layout);
+    state.SectionOffset += state.Layout.UnitPx / state.Parameters.Frequency;
   } while (state.Layout.UnitPx * SweepCount(state.Layout, axis) >= state.SectionOffset);
 }
 
-void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+void DrawSingleSection(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis,
                        int offset) {
   CheckSweepParameters(state);
   ComputeSharedLayout(state);
-  const SectionResult result = DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
+  const SectionResult result = DrawSection(state, canvas, observer, axis, offset, SweepColor(axis));
   ComputeSharedLayout(state);
   DrawAxes(canvas, state.Layout);
-  view.ShowSectionClass(result);
+  observer.SingleSectionDrawn(result);
 }
 
 }  // namespace sections

@@ -3,8 +3,8 @@
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 
 namespace sections {
 
@@ -28,27 +28,26 @@ int SweepCount(const Layout& layout, Axis axis);
 bool SweepSuperseded(const SectionState& state, Axis axis);
 
 // The section window's sweep command for axis, once the window has set the command's flag
-// (SetCommandFlag with SweepCommand(axis)) and read ScaleN, Resolution, Frequency and SurfaceExpr
-// into state: the sections of axis in SweepColor(axis) at the offsets from -UnitPx * Count up to
-// UnitPx * Count, UnitPx div Frequency pixels apart, each followed by the axes, with the events
-// pumped before each section.
+// (SetCommandFlag with SweepCommand(axis)) and put its parameters into state.Parameters: the
+// sections of axis in SweepColor(axis) at the offsets from -UnitPx * Count up to UnitPx * Count,
+// UnitPx div Frequency pixels apart, each followed by the axes, with observer asked before each
+// section whether to go on.
 //
-// Re-entrancy: a command run inside a pump may change state, so every value is read afresh at
-// each section, and the sweep stops before a section once SweepSuperseded. A run beneath a later
-// run of any sweep (the same button pressed again inside the pump) stops at its next flag test like
-// a run superseded by another command, since its own flag cannot tell. Faults: throws
-// std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the client
-// size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or Resolution
-// is none of kResolutions. An ArithmeticError from a sample ends the sweep in the middle of its
-// section and passes through.
-void RunSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis);
+// Re-entrancy: a command run inside the observer may change state, so every value is read afresh
+// at each section, and the sweep stops before a section once SweepSuperseded. A run beneath a
+// later run of any sweep (the same button pressed again inside the observer) stops at its next
+// flag test like a run superseded by another command, since its own flag cannot tell. Faults:
+// throws std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the
+// client size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or
+// Resolution is none of kResolutions. An ArithmeticError from a sample ends the sweep in the middle
+// of its section and passes through.
+void RunSweep(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis);
 
 // One section drawn as a sweep draws it, outside any sweep: computes the layout,
 // DrawSection(axis, offset, SweepColor(axis)), computes the layout again, draws the axes and
-// hands what the section consists of to view.ShowSectionClass.
-// Reads ScaleN, Frequency, Resolution and SurfaceExpr, with the checks of RunSweep; leaves the
-// flags alone.
-void DrawSingleSection(SectionState& state, Canvas& canvas, SectionView& view, Axis axis,
+// hands what the section consists of to observer.SingleSectionDrawn.
+// Reads state.Parameters, with the checks of RunSweep; leaves the flags alone.
+void DrawSingleSection(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis,
                        int offset);
 
 // Throws std::invalid_argument when the parameters cannot be swept, as RunSweep does.

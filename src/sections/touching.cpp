@@ -14,8 +14,6 @@
 
 namespace sections {
 
-bool gTouchingApproximations = true;
-
 namespace {
 
 // The lattice's spacing in grid points, both ways.
@@ -80,7 +78,11 @@ class Surface {
     // The corners of the grid cell, kept from the last call: the probes of a search mostly
     // lie in one cell, and each corner costs two divisions.
     if (!cell_.valid || cell_.a != ga || cell_.b != gb) {
-      cell_ = {true, ga, gb, SpaceOf(grid_, ga, gb), SpaceOf(grid_, ga + 1, gb),
+      cell_ = {true,
+               ga,
+               gb,
+               SpaceOf(grid_, ga, gb),
+               SpaceOf(grid_, ga + 1, gb),
                SpaceOf(grid_, ga, gb + 1)};
     }
     const SpacePoint& p = cell_.p;
@@ -89,7 +91,8 @@ class Surface {
     const SpacePoint& pb = cell_.pb;
     const double fa = a - ia;
     const double fb = b - ib;
-    return {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X), p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
+    return {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X),
+            p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
             p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
   }
 
@@ -100,7 +103,7 @@ class Surface {
   static constexpr std::size_t kEachRun = CompiledExpr::kLongRun;
   void ApproximateEach(const SpacePoint* at, std::size_t n, double* values, double* bounds,
                        bool* approximated) const {
-    if (!gTouchingApproximations) {
+    if (!context_.State.Options.TouchingApproximations) {
       std::fill(approximated, approximated + n, false);
       return;
     }
@@ -117,12 +120,13 @@ class Surface {
   // Whether ApproximateAtGridPoints may give Doubles: not where the plane's own value at a
   // grid point costs less than the approximation.
   bool ApproximatesAtGridPoints() const {
-    return gTouchingApproximations && !(plane_ != nullptr && plane_->CheapPlaneValues());
+    return context_.State.Options.TouchingApproximations &&
+           !(plane_ != nullptr && plane_->CheapPlaneValues());
   }
 
   // As ApproximateEach, of AtGridPoint(at[k].A, at[k].B).
-  void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values,
-                               double* bounds, bool* approximated) const {
+  void ApproximateAtGridPoints(const GridPoint* at, std::size_t n, double* values, double* bounds,
+                               bool* approximated) const {
     std::array<SpacePoint, kEachRun> points;
     for (std::size_t k = 0; k < n; ++k) points[k] = SpaceOf(grid_, at[k].A, at[k].B);
     ApproximateEach(points.data(), n, values, bounds, approximated);
@@ -480,8 +484,9 @@ bool AtRoundingLevel(Extended least, Extended change) {
 // as Refine takes it, from the Doubles at the four neighbours: each |v - least| is at most
 // |v| + least, which their bounds bound. False where that does not settle it.
 bool AboveRoundingLevel(const Surface& surface, double a, double b, const Probe& value) {
-  const std::array<SpacePoint, 4> neighbours = {surface.PointAt(a - 1, b), surface.PointAt(a + 1, b),
-                                                 surface.PointAt(a, b - 1), surface.PointAt(a, b + 1)};
+  const std::array<SpacePoint, 4> neighbours = {
+      surface.PointAt(a - 1, b), surface.PointAt(a + 1, b), surface.PointAt(a, b - 1),
+      surface.PointAt(a, b + 1)};
   std::array<double, 4> values;
   std::array<double, 4> bounds;
   std::array<bool, 4> approximated;

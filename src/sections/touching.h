@@ -19,8 +19,4 @@ namespace sections {
 // a place where one faults is left undrawn.
 void DrawTouchingZeros(const SectionContext& context);
 
-// Whether the search takes its decisions from bounded Doubles where these settle them (true):
-// false for tests that compare it with the search from exact values alone.
-extern bool gTouchingApproximations;
-
 }  // namespace sections

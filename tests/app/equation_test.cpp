@@ -5,7 +5,7 @@
 #include "app_fixture.h"
 #include "scene/box.h"
 #include "sections/gallery.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -25,13 +25,13 @@ int CountPixels(const Canvas& canvas, TColor color) {
 Canvas HeadlessPicture(const std::string& expr, int n, int frequency,
                        std::initializer_list<Axis> sweeps) {
   SectionState state;
-  state.ScaleN = n;
-  state.Frequency = frequency;
-  state.Resolution = 1;
-  state.SurfaceExpr = expr;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.Resolution = 1;
+  state.Parameters.SurfaceExpr = expr;
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   DrawBox(canvas, ComputeLayout(n, state.ClientWidth, state.ClientHeight));
-  HeadlessView view;
+  SectionObserver view;
   for (const Axis axis : sweeps) {
     SetCommandFlag(state, SweepCommand(axis));
     RunSweep(state, canvas, view, axis);

@@ -133,7 +133,7 @@ TEST_F(ExplorerTest, ViewShowsTheSampleSectionsInTrueShape) {
 TEST_F(ExplorerTest, ViewShowsTheSpheresEquatorAsACircleOfRadiusTwo) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
   Click(Form7->BitBtn9);
-  Form8->State.SurfaceExpr = "x^2+y^2+z^2-4";
+  Form8->State.Parameters.SurfaceExpr = "x^2+y^2+z^2-4";
   Click(Form8->BitBtn3);
   ASSERT_EQ(Form8->Offset(), 0);
   for (int degrees = 0; degrees < 360; degrees += 15) {
@@ -234,7 +234,7 @@ TEST(ShapeDescription, NamesWhatTheSectionConsistsOf) {
 TEST_F(ExplorerTest, SliderMarksWhereTheDescriptionChanges) {
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
   Click(Form7->BitBtn9);
-  Form8->State.SurfaceExpr = "x^2+y^2+z^2-4";
+  Form8->State.Parameters.SurfaceExpr = "x^2+y^2+z^2-4";
   Click(Form8->BitBtn3);
   EXPECT_TRUE(Form8->TrackBar1->Marks().empty());
   EXPECT_FALSE(Form8->MarksPending());

@@ -317,10 +317,10 @@ TEST_F(SectionWindowTest, SingleSectionShowsWhatItConsistsOfInThePagesLanguage) 
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
   for (const Case& c : cases) {
     Form7->SetCaptions(TextsFor(c.languageCode));  // as the hand-over sets them
-    Form7->State.ScaleN = 5;
-    Form7->State.Frequency = 2;
-    Form7->State.Resolution = 1;
-    Form7->State.SurfaceExpr = c.expr;
+    Form7->State.Parameters.ScaleN = 5;
+    Form7->State.Parameters.Frequency = 2;
+    Form7->State.Parameters.Resolution = 1;
+    Form7->State.Parameters.SurfaceExpr = c.expr;
     DrawSingleSection(Form7->State, Form7->Canvas(), *Form7, Axis::Z, c.offset);
     EXPECT_EQ(Form7->Label2->Caption(), c.caption);
     EXPECT_EQ(Form7->Label2->FontColor(), clWhite);

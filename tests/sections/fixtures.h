@@ -13,8 +13,9 @@
 #include "scene/layout.h"
 #include "sections/frames.h"
 #include "sections/sampler.h"
+#include "sections/section.h"
+#include "sections/section_observer.h"
 #include "sections/section_state.h"
-#include "sections/section_view.h"
 
 namespace sections::testing {
 
@@ -33,8 +34,8 @@ inline SectionState SmallGridState(const std::string& expr) {
   state.Layout.PlaneRight = 30;
   state.Layout.PlaneBottom = 30;
   state.Layout.UnitPx = 5;
-  state.Resolution = 1;
-  state.SurfaceExpr = expr;
+  state.Parameters.Resolution = 1;
+  state.Parameters.SurfaceExpr = expr;
   return state;
 }
 inline constexpr int kSmallCanvas = 48;
@@ -42,10 +43,10 @@ inline constexpr int kSmallCanvas = 48;
 // The state of the section window at its design size with scale n, laid out.
 inline SectionState DesignState(int n, const std::string& expr) {
   SectionState state;
-  state.ScaleN = n;
-  state.Resolution = 1;
-  state.Frequency = 1;
-  state.SurfaceExpr = expr;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Resolution = 1;
+  state.Parameters.Frequency = 1;
+  state.Parameters.SurfaceExpr = expr;
   state.Layout = ComputeLayout(n, state.ClientWidth, state.ClientHeight);
   return state;
 }
@@ -81,22 +82,24 @@ inline void Fill(Canvas& canvas, TColor color) {
   }
 }
 
-// Records every call as a line of text; OnPump, when set, runs inside ProcessMessages as a
-// command delivered there would. Its background is not clGray, so that hiding the labels shows
-// whether the window's own colour was asked for.
-class RecordingView : public SectionView {
+// Records every call as a line of text ("go on", "started y= -2.000", "finished y= -2.000") and
+// lets "events" through as the section window does: once when asked to go on, three times when a
+// section starts and twice when it finishes. OnPump, when set, runs at each of these pumps as a
+// command delivered there would.
+class RecordingView : public SectionObserver {
  public:
-  static constexpr TColor kBackground = 0x405060;
-
-  void SetLabel1FontColor(TColor color) override { Log("Label1.Font.Color", color); }
-  void SetLabel2FontColor(TColor color) override { Log("Label2.Font.Color", color); }
-  void SetLabel1Caption(const std::string& text) override { calls.push_back("Label1 " + text); }
-  void SetLabel2Caption(const std::string& text) override { calls.push_back("Label2 " + text); }
-  TColor BackgroundColor() const override { return kBackground; }
-  void ProcessMessages() override {
-    calls.push_back("pump");
-    ++pumps;
-    if (OnPump) OnPump(pumps);
+  bool GoOn() override {
+    calls.push_back("go on");
+    Pump();
+    return true;
+  }
+  void SectionStarted(Axis axis, double level) override {
+    calls.push_back("started " + SectionCaption(axis, level));
+    for (int k = 0; k < 3; ++k) Pump();
+  }
+  void SectionFinished(const SectionResult& result) override {
+    calls.push_back("finished " + SectionCaption(result.Axis, result.Level));
+    for (int k = 0; k < 2; ++k) Pump();
   }
 
   std::vector<std::string> calls;
@@ -104,8 +107,9 @@ class RecordingView : public SectionView {
   std::function<void(int pump)> OnPump;
 
  private:
-  void Log(const char* what, TColor color) {
-    calls.push_back(std::string(what) + " " + std::to_string(color));
+  void Pump() {
+    ++pumps;
+    if (OnPump) OnPump(pumps);
   }
 };
 
@@ -151,7 +155,7 @@ class PictureSection {
     state.Layout.PlaneTop = 1;
     state.Layout.PlaneRight = canvas.Width() - 2;
     state.Layout.PlaneBottom = canvas.Height() - 2;
-    state.Resolution = 1;
+    state.Parameters.Resolution = 1;
     return state;
   }
 

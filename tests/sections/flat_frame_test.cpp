@@ -28,7 +28,7 @@ struct FlatPicture {
 
 FlatPicture DrawFlat(const std::string& expr, Axis axis, int offset, bool reference = false) {
   FlatPicture picture{testing::DesignState(5, expr), {}, Canvas(kSide, kSide)};
-  picture.state.ReferenceSampling = reference;
+  picture.state.Options.ReferenceSampling = reference;
   picture.frame = FlatFrameFor(picture.state.Layout, axis, kUnit, kCentre, kCentre);
   DrawFlatPlane(picture.canvas, picture.frame, axis, true);
   DrawFlatSection(picture.state, picture.canvas, picture.frame, axis, offset, SweepColor(axis));

@@ -7,7 +7,7 @@
 
 #include "expr/checker.h"
 #include "scene/box.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -29,13 +29,13 @@ TEST(Gallery, EverySurfaceDrawsAllThreeFamilies) {
     ASSERT_TRUE(check.Accepted()) << EquationMessage(check, MessageLanguage::English);
     EXPECT_EQ(check.shown, surface.Equation);
     SectionState state;
-    state.ScaleN = 5;
-    state.Frequency = 1;
-    state.Resolution = 1;
-    state.SurfaceExpr = check.evaluable;
+    state.Parameters.ScaleN = 5;
+    state.Parameters.Frequency = 1;
+    state.Parameters.Resolution = 1;
+    state.Parameters.SurfaceExpr = check.evaluable;
     Canvas canvas(state.ClientWidth, state.ClientHeight);
-    DrawBox(canvas, ComputeLayout(state.ScaleN, state.ClientWidth, state.ClientHeight));
-    HeadlessView view;
+    DrawBox(canvas, ComputeLayout(state.Parameters.ScaleN, state.ClientWidth, state.ClientHeight));
+    SectionObserver view;
     for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
       SetCommandFlag(state, SweepCommand(axis));
       ASSERT_NO_THROW(RunSweep(state, canvas, view, axis)) << AxisLetter(axis);

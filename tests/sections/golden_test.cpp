@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scene/box.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -44,15 +44,15 @@ struct GoldenCase {
 // decided and every plane searched for touching zeros, which the sample's form rules out.
 std::uint64_t Render(const GoldenCase& c, CheckScope checks = CheckScope::Auto) {
   SectionState state;
-  state.CrossingChecks = checks;
-  state.TouchingChecks = checks;
-  state.ScaleN = c.scale;
-  state.Frequency = c.frequency;
-  state.Resolution = c.resolution;
-  state.SurfaceExpr = kSampleSurfaceExpr;
+  state.Options.CrossingChecks = checks;
+  state.Options.TouchingChecks = checks;
+  state.Parameters.ScaleN = c.scale;
+  state.Parameters.Frequency = c.frequency;
+  state.Parameters.Resolution = c.resolution;
+  state.Parameters.SurfaceExpr = kSampleSurfaceExpr;
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   DrawBox(canvas, ComputeLayout(c.scale, state.ClientWidth, state.ClientHeight));
-  HeadlessView view;
+  SectionObserver view;
   for (Axis axis : c.sweeps) {
     SetCommandFlag(state, SweepCommand(axis));
     RunSweep(state, canvas, view, axis);

@@ -22,7 +22,7 @@
 #include "scene/picture_file.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -39,13 +39,13 @@ struct DrawnSample {
 
   DrawnSample() {
     SectionState state;
-    state.ScaleN = 5;
-    state.Frequency = 1;
-    state.Resolution = 1;
-    state.SurfaceExpr = kSampleSurfaceExpr;
+    state.Parameters.ScaleN = 5;
+    state.Parameters.Frequency = 1;
+    state.Parameters.Resolution = 1;
+    state.Parameters.SurfaceExpr = kSampleSurfaceExpr;
     ComputeSharedLayout(state);
     DrawBox(canvas, state.Layout);
-    HeadlessView view;
+    SectionObserver view;
     for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
       const int reach = state.Layout.UnitPx * SweepCount(state.Layout, axis);
       for (int offset = -reach; offset <= reach; offset += state.Layout.UnitPx) {

@@ -44,9 +44,9 @@ SweepOutcome SweepOn(SectionState& state, Axis axis) {
 SweepOutcome Sweep(const std::string& expr, Axis axis, int n, int frequency, int resolution,
                    bool reference) {
   SectionState state = testing::DesignState(n, expr);
-  state.Frequency = frequency;
-  state.Resolution = resolution;
-  state.ReferenceSampling = reference;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.Resolution = resolution;
+  state.Options.ReferenceSampling = reference;
   return SweepOn(state, axis);
 }
 
@@ -126,14 +126,14 @@ TEST(CompiledSampling, AKeptPreparationDrawsAsAFreshOne) {
       {"z-10^(300*y)", Axis::Y},     {kSampleSurfaceExpr, Axis::Y},
   };
   SectionState kept = testing::DesignState(3, kSampleSurfaceExpr);
-  kept.Frequency = 2;
-  kept.Resolution = 2;
+  kept.Parameters.Frequency = 2;
+  kept.Parameters.Resolution = 2;
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.expr) + " " + AxisLetter(step.axis));
-    kept.SurfaceExpr = step.expr;
+    kept.Parameters.SurfaceExpr = step.expr;
     const SweepOutcome actual = SweepOn(kept, step.axis);
-    ASSERT_NE(kept.Preparation, nullptr);
-    EXPECT_EQ(kept.Preparation->Text(), step.expr);
+    ASSERT_NE(kept.Caches.Preparation, nullptr);
+    EXPECT_EQ(kept.Caches.Preparation->Text(), step.expr);
     const SweepOutcome expected = Sweep(step.expr, step.axis, 3, 2, 2, false);
     EXPECT_EQ(actual.fault, expected.fault);
     EXPECT_EQ(actual.counters.Samples, expected.counters.Samples);
@@ -207,13 +207,13 @@ TEST(CompiledSampling, EverySignAtMatchesTheTextEvaluator) {
       SCOPED_TRACE(std::string(expr) + " " + AxisLetter(axis));
       SectionState compiledState = testing::SmallGridState(expr);
       SectionState referenceState = testing::SmallGridState(expr);
-      referenceState.ReferenceSampling = true;
+      referenceState.Options.ReferenceSampling = true;
       Canvas canvas(testing::kSmallCanvas, testing::kSmallCanvas);
       SectionContext compiled = MakeSectionContext(compiledState, canvas, axis, 5, clRed);
       const SectionContext reference = MakeSectionContext(referenceState, canvas, axis, 5, clRed);
       SetPlaneBounds(compiled);
       SetPlaneBounds(reference);
-      SectionSampler sampler(expr, GridOf(compiled), compiledState.SampleResult);
+      SectionSampler sampler(expr, GridOf(compiled), compiledState.Caches.SampleResult);
       compiled.Sampler = &sampler;
       const Layout& layout = compiledState.Layout;
       for (int pass = 0; pass < 2; ++pass) {

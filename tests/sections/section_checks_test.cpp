@@ -14,7 +14,7 @@
 #include "scene/box.h"
 #include "sections/gallery.h"
 #include "sections/section.h"
-#include "sections/section_view.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 #include "sections/touching.h"
 
@@ -118,7 +118,7 @@ Drawn DrawOne(const std::string& expr, Axis axis, int offset) {
   SectionState state = DesignState(5, expr);
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   DrawBox(canvas, state.Layout);
-  HeadlessView view;
+  SectionObserver view;
   Drawn drawn;
   drawn.result = DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
   const SectionContext context = MakeSectionContext(state, canvas, axis, offset, SweepColor(axis));
@@ -208,15 +208,15 @@ std::vector<TColor> Pixels(const Canvas& canvas) {
 std::vector<TColor> Family(const std::string& expr, int n, int frequency, int resolution, Axis axis,
                            CheckScope crossings, CheckScope touching) {
   SectionState state;
-  state.ScaleN = n;
-  state.Frequency = frequency;
-  state.Resolution = resolution;
-  state.SurfaceExpr = expr;
-  state.CrossingChecks = crossings;
-  state.TouchingChecks = touching;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.Resolution = resolution;
+  state.Parameters.SurfaceExpr = expr;
+  state.Options.CrossingChecks = crossings;
+  state.Options.TouchingChecks = touching;
   Canvas canvas(state.ClientWidth, state.ClientHeight);
   DrawBox(canvas, ComputeLayout(n, state.ClientWidth, state.ClientHeight));
-  HeadlessView view;
+  SectionObserver view;
   SetCommandFlag(state, SweepCommand(axis));
   RunSweep(state, canvas, view, axis);
   return Pixels(canvas);
@@ -274,17 +274,16 @@ TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
       std::vector<TColor> pixels[2];
       SectionResult results[2];
       for (const bool approximations : {false, true}) {
-        gTouchingApproximations = approximations;
         SectionState state = DesignState(5, c.expr);
+        state.Options.TouchingApproximations = approximations;
         Canvas canvas(state.ClientWidth, state.ClientHeight);
         DrawBox(canvas, state.Layout);
-        HeadlessView view;
+        SectionObserver view;
         results[approximations] =
             DrawSection(state, canvas, view, c.axis, offset, SweepColor(c.axis));
         pixels[approximations] = Pixels(canvas);
         evaluations[approximations] += state.Counters.CheckEvaluations;
       }
-      gTouchingApproximations = true;
       EXPECT_EQ(results[1], results[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
       EXPECT_TRUE(pixels[1] == pixels[0]) << c.expr << " " << AxisLetter(c.axis) << offset;
     }

@@ -19,32 +19,16 @@ using testing::PixelsOfColor;
 using testing::RecordingView;
 using testing::SmallGridState;
 
-TEST(DrawSection, ShowsAndHidesTheEquationAroundTheScan) {
+TEST(DrawSection, TellsTheObserverOfItsStartAndEnd) {
   SectionState state = DesignState(5, "1");
   Canvas canvas(795, 548);
   RecordingView view;
   DrawSection(state, canvas, view, Axis::Y, -52, clYellow);
-  const std::string white = std::to_string(clWhite);
-  const std::string background = std::to_string(RecordingView::kBackground);
-  const std::vector<std::string> expected = {
-      "Label1.Font.Color " + white,
-      "Label2.Font.Color " + white,
-      "pump",
-      "Label1 {",
-      "pump",
-      "Label2 y= -2.000",
-      "pump",
-      "Label1.Font.Color " + background,
-      "Label2.Font.Color " + background,
-      "pump",
-      "Label1 {",
-      "pump",
-      "Label2 y= -2.000",
-  };
+  const std::vector<std::string> expected = {"started y= -2.000", "finished y= -2.000"};
   EXPECT_EQ(view.calls, expected);
 }
 
-// A sweep run inside one of the pumps that show the equation recomputes the layout after each of
+// A sweep run inside the observer when the section starts recomputes the layout after each of
 // its sections; the section still scans its own frame's grid, since the bounds are narrowed
 // after the last pump.
 TEST(DrawSection, BoundsAreNarrowedAfterASweepRunInsideItsPumps) {
@@ -62,7 +46,7 @@ TEST(DrawSection, BoundsAreNarrowedAfterASweepRunInsideItsPumps) {
     RecordingView view;
     view.OnPump = [&](int pump) {
       if (pump != 3) return;
-      HeadlessView nested;
+      SectionObserver nested;
       SetCommandFlag(state, SectionCommand::SweepX);
       RunSweep(state, canvas, nested, Axis::X);
     };
@@ -137,8 +121,7 @@ TEST(DrawSection, ArithmeticFaultLeavesTheOutlineLit) {
     for (const Pixel& p : c.unlit) {
       EXPECT_EQ(canvas.Pixel(p.column, p.row), clSilver) << p.column << "," << p.row;
     }
-    EXPECT_EQ(view.calls.back(), "pump");
-    EXPECT_EQ(view.pumps, 3);
+    EXPECT_EQ(view.calls, std::vector<std::string>{"started " + SectionCaption(c.axis, 0)});
   }
 }
 
@@ -152,7 +135,7 @@ TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
   Fill(canvas, clSilver);
   canvas.SetPixel(300 - 26, 78 + 26, clBlue);
   canvas.SetPixel(200 - 26, 234 + 26, clOlive);
-  HeadlessView view;
+  SectionObserver view;
   try {
     DrawSection(state, canvas, view, Axis::X, 26, clRed);
     ADD_FAILURE() << "no fault";
@@ -174,7 +157,7 @@ TEST(DrawSection, OutlineIsRestoredInSilver) {
     Canvas canvas(795, 548);
     DrawBox(canvas, state.Layout);
     const Canvas before = canvas;
-    HeadlessView view;
+    SectionObserver view;
     DrawSection(state, canvas, view, axis, 26, clBlue);
     int changed = 0;
     for (int row = 0; row < canvas.Height(); ++row) {
@@ -210,7 +193,7 @@ TEST(DrawSection, CrossingNextToAnUndefinedPointStartsNoTrace) {
   for (const Case& c : cases) {
     SectionState state = SmallGridState(c.expr);
     Canvas canvas(kSmallCanvas, kSmallCanvas);
-    HeadlessView view;
+    SectionObserver view;
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
     EXPECT_EQ(PixelsOfColor(canvas, clRed), c.expected) << c.expr;
   }
@@ -240,7 +223,7 @@ TEST(DrawSection, CrossingWithAPixelInTheSectionColourStartsNoTrace) {
     SectionState state = SmallGridState(c.expr);
     Canvas canvas(kSmallCanvas, kSmallCanvas);
     for (const auto& [column, row] : c.earlier) canvas.SetPixel(column, row, c.earlierColor);
-    HeadlessView view;
+    SectionObserver view;
     DrawSection(state, canvas, view, Axis::X, 0, clRed);
     EXPECT_EQ(state.Counters.Traces, c.traces);
   }
@@ -265,9 +248,9 @@ TEST(DrawSection, CoarsePassesVisitTheLastColumnAndRow) {
   };
   for (const Case& c : cases) {
     SectionState state = DesignState(5, "1");
-    state.Resolution = c.resolution;
+    state.Parameters.Resolution = c.resolution;
     Canvas canvas(795, 548);
-    HeadlessView view;
+    SectionObserver view;
     DrawSection(state, canvas, view, c.axis, 26, clRed);
     EXPECT_EQ(state.Counters.Samples, c.samples) << AxisLetter(c.axis) << " R " << c.resolution;
   }
@@ -290,7 +273,7 @@ TEST(DrawSection, EachPieceIsTracedOnceAndTheSameSectionTwiceNotAgain) {
     SCOPED_TRACE(std::string(1, AxisLetter(c.axis)));
     SectionState state = DesignState(5, kSampleSurfaceExpr);
     Canvas canvas(795, 548);
-    HeadlessView view;
+    SectionObserver view;
     DrawSection(state, canvas, view, c.axis, c.offset, c.color);
     EXPECT_EQ(state.Counters.Traces, c.pieces);
     const PixelSet painted = PixelsOfColor(canvas, c.color);

@@ -16,12 +16,10 @@ using testing::RecordingView;
 class OffsetView : public RecordingView {
  public:
   explicit OffsetView(SectionState& state) : state_(state) {}
-  void SetLabel1FontColor(TColor color) override {
-    if (color == clWhite) {
-      offsets.push_back(state_.SectionOffset);
-      colors.push_back(state_.SectionColor);
-    }
-    RecordingView::SetLabel1FontColor(color);
+  void SectionStarted(Axis axis, double level) override {
+    offsets.push_back(state_.SectionOffset);
+    colors.push_back(state_.SectionColor);
+    RecordingView::SectionStarted(axis, level);
   }
   std::vector<int> offsets;
   std::vector<TColor> colors;
@@ -31,13 +29,13 @@ class OffsetView : public RecordingView {
 };
 
 // The window's click handler, with the store's values given directly.
-void PressSweep(SectionState& state, Canvas& canvas, SectionView& view, Axis axis, int n,
+void PressSweep(SectionState& state, Canvas& canvas, SectionObserver& view, Axis axis, int n,
                 int frequency, const std::string& expr = "1", int resolution = 1) {
   SetCommandFlag(state, SweepCommand(axis));
-  state.ScaleN = n;
-  state.Resolution = resolution;
-  state.Frequency = frequency;
-  state.SurfaceExpr = expr;
+  state.Parameters.ScaleN = n;
+  state.Parameters.Resolution = resolution;
+  state.Parameters.Frequency = frequency;
+  state.Parameters.SurfaceExpr = expr;
   RunSweep(state, canvas, view, axis);
 }
 
@@ -106,7 +104,7 @@ TEST(RunSweep, OffsetsRunFromMinusCountToTheLastStepNotBeyondPlusCount) {
 TEST(RunSweep, LayoutIsRestoredAfterEverySection) {
   SectionState state;
   Canvas canvas(795, 548);
-  HeadlessView view;
+  SectionObserver view;
   PressSweep(state, canvas, view, Axis::Z, 5, 1);
   EXPECT_EQ(state.Layout, ComputeLayout(5, 795, 548));
 }
@@ -120,7 +118,7 @@ TEST(RunSweep, CommandInsideTheSweepStopsIt) {
     SectionCommand command;
     std::size_t outerSections;  // x sections drawn, counting one the command interrupted
   };
-  // Each x section pumps 1 (before it) + 3 (showing) + 2 (hiding) times.
+  // Each x section pumps 1 (before it) + 3 (started) + 2 (finished) times.
   const Case cases[] = {
       {"y=h before the third section", 13, SectionCommand::SweepY, 2},
       {"y=h while the third section is shown", 15, SectionCommand::SweepY, 3},

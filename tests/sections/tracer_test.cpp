@@ -339,7 +339,7 @@ TEST(FollowContour, PaintsOnlyWhatTheActionTableSays) {
 TEST(FollowContour, UndefinedColumnCutsALine) {
   SectionState state = SmallGridState("(z-0.05)/y^2");
   Canvas canvas(kSmallCanvas, kSmallCanvas);
-  HeadlessView view;
+  SectionObserver view;
   DrawSection(state, canvas, view, Axis::X, 0, clRed);
   PixelSet expected = Row(19, 10, 30);
   expected.erase({20, 19});
