@@ -132,7 +132,7 @@ void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
     const TColor p1 = PixelAt(context, a, walk);
     const TColor p2 = PixelAt(context, a, walk + 1);
     if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0 && p1 != context.Color &&
-        p2 != context.Color && TrueCrossing(context, a, walk, a, walk + 1)) {
+        p2 != context.Color && ScanCrossing(context, a, walk, a, walk + 1)) {
       TraceFrom(context, a, walk, CrossingKind::H);
     }
   }
@@ -145,7 +145,7 @@ void RowInterval(const SectionContext& context, int b, int a, int a2) {
     const TColor p1 = PixelAt(context, walk, b);
     const TColor p2 = PixelAt(context, walk + 1, b);
     if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0 && p1 != context.Color &&
-        p2 != context.Color && TrueCrossing(context, walk, b, walk + 1, b)) {
+        p2 != context.Color && ScanCrossing(context, walk, b, walk + 1, b)) {
       TraceFrom(context, walk, b, CrossingKind::V);
     }
   }

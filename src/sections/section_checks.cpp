@@ -234,6 +234,54 @@ bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, i
   return verdict == CrossingVerdict::Crossing || verdict == CrossingVerdict::SameSide;
 }
 
+bool SectionChecks::ZeroLeftAt(const SectionContext& context, int a, int b) {
+  if (!MayTouch(context)) return false;
+  for (const auto& [za, zb] : zerosLeft_) {
+    if (za == a && zb == b) return true;
+  }
+  const CompiledExpr& expr = kept_->Compiled();
+  const std::string& text = expr.Text();
+  SectionSampler* const sampler = context.Sampler;
+  const bool samePlane = sampler != nullptr && sampler->Text() == text;
+  std::uint64_t& evaluations = context.State.Counters.CheckEvaluations;
+  // F at (a, b) through the sampler's plane where that holds it: the same bits.
+  const auto value = [&](int pa, int pb) -> std::optional<Extended> {
+    ++evaluations;
+    EvalResult result;
+    try {
+      if (!samePlane || !sampler->PlaneValue(pa, pb, result)) {
+        const SpacePoint s = SpaceOf(context, pa, pb);
+        expr.Evaluate(result, s.X, s.Y, s.Z);
+      }
+    } catch (const ArithmeticError&) {
+      return std::nullopt;
+    }
+    if (result.Undefined) return std::nullopt;
+    return result.Value;
+  };
+  const std::optional<Extended> at = value(a, b);
+  if (!at || *at != 0) return false;
+  for (int db = -1; db <= 1; ++db) {
+    for (int da = -1; da <= 1; ++da) {
+      if (da == 0 && db == 0) continue;
+      // Only a point of the class F <= 0 can be negative.
+      if (SignAt(context, a + da, b + db) != -1) continue;
+      const std::optional<Extended> v = value(a + da, b + db);
+      if (!v || *v < 0) return false;
+    }
+  }
+  zerosLeft_.push_back({a, b});
+  return true;
+}
+
+bool ScanCrossing(const SectionContext& context, int a, int b, int a2, int b2) {
+  if (context.Checks) {
+    const bool first = SignAt(context, a, b) == -1;
+    if (context.Checks->ZeroLeftAt(context, first ? a : a2, first ? b : b2)) return false;
+  }
+  return TrueCrossing(context, a, b, a2, b2);
+}
+
 void TakeJumpsAsUndefined(const SectionContext& context, int a, int b, int a1, int b1, int a2,
                           int b2, int& t1, int& t2) {
   if (t1 == -1 && !TrueCrossing(context, a, b, a1, b1)) t1 = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "expr/compiled.h"
 #include "expr/traits.h"
@@ -53,6 +55,15 @@ class SectionChecks {
 
   const CompiledExpr& Expr(const SectionContext& context);
 
+  // Whether grid point (a, b), of the class F <= 0, is an exact zero with no negative value at
+  // its eight neighbours, in a plane that may hold touching zeros: F touches 0 there without
+  // changing sign, so the point is no crossing of the scan's but a touching zero (or a point of
+  // a touching line), left to the touching search (ZerosLeft). Its evaluations raise no fault:
+  // false where one faults.
+  bool ZeroLeftAt(const SectionContext& context, int a, int b);
+  // The points ZeroLeftAt has taken, each once, in the order taken.
+  const std::vector<std::pair<int, int>>& ZerosLeft() const { return zerosLeft_; }
+
  private:
   void Prepare(const SectionContext& context);
   std::uint8_t* Cached(int a, int b, bool south);
@@ -67,7 +78,13 @@ class SectionChecks {
   int columns_ = 0;
   int rows_ = 0;
   SurfacePreparation::VerdictParts verdicts_;  // lent by kept_ where the crossings are decided
+  std::vector<std::pair<int, int>> zerosLeft_;
 };
+
+// Whether the scan's sign change between (a, b) and its neighbour (a2, b2) is a crossing: not
+// where its end of the class F <= 0 is a zero left to the touching search (ZeroLeftAt), and
+// otherwise as TrueCrossing says.
+bool ScanCrossing(const SectionContext& context, int a, int b, int a2, int b2);
 
 // Whether the scan's or the tracer's sign change between (a, b) and its neighbour (a2, b2) is
 // a crossing (see SectionChecks::CrossingHolds).

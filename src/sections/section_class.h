@@ -44,8 +44,8 @@ struct SectionResult {
   int Jumps = 0;
   int Gaps = 0;
   int Uncertain = 0;
-  // Touching zeros drawn: points where |F| reaches the evaluator's rounding level without a
-  // change of sign.
+  // Touching zeros drawn: points and lines where |F| reaches 0 (to the touching search's one
+  // threshold) without a change of sign.
   int TouchingPoints = 0;
   int TouchingLines = 0;
   friend bool operator==(const SectionResult&, const SectionResult&) = default;

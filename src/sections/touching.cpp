@@ -18,8 +18,9 @@ namespace {
 
 // The lattice's spacing in grid points, both ways.
 constexpr int kLattice = 8;
-// |F| at its minimum, against the change of F across one grid step there, below which F is
-// taken to reach 0: the zero is missed by less than about 3e-5 of a grid step.
+// The one threshold of the search: F reaches 0 at a minimum of |F| where |F| there is at most
+// this part of the change of F across one grid step (the larger of the two grid directions'):
+// at a quadratic minimum the zero is missed by less than about 3e-5 of a grid step.
 constexpr Extended kRoundingLevel = 0x1p-30L;
 // How close, in grid points, a drawn pixel keeps a touching zero undrawn.
 constexpr int kNear = 2;
@@ -33,7 +34,10 @@ constexpr int kDotRadius = 2;
 // A valley with more points than this is not drawn (F vanishing on a whole region, say).
 constexpr std::size_t kMostValleyPoints = 1 << 15;
 // Lattice minima beyond this many in one plane (a flat F, say) are not refined.
-constexpr std::size_t kMostCandidates = 64;
+constexpr std::size_t kMostCandidates = 2048;
+// A lattice minimum within this many grid points of a valley point found before is taken for
+// that valley and not refined again.
+constexpr int kSameValley = kLattice / 2 + 1;
 
 struct GridPoint {
   int A = 0;
@@ -563,31 +567,78 @@ bool NearDrawn(const SectionContext& context, const GridPoint& q) {
   return false;
 }
 
-// The grid points of the valley through seed, 8-connected, or nothing when it grows too large.
-std::optional<std::vector<GridPoint>> Valley(const Surface& surface, const GridPoint& seed) {
-  const SectionContext& context = surface.Context();
-  const Layout& layout = context.State.Layout;
-  const int columns = layout.PlaneRight - layout.PlaneLeft + 1;
-  const int rows = layout.PlaneBottom - layout.PlaneTop + 1;
-  std::vector<bool> seen(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-  const auto mark = [&](const GridPoint& q) {
-    const std::size_t index =
-        static_cast<std::size_t>(q.B - layout.PlaneTop) * static_cast<std::size_t>(columns) +
-        static_cast<std::size_t>(q.A - layout.PlaneLeft);
-    const bool was = seen[index];
-    seen[index] = true;
+// What the search has found so far in one section, over the plane's grid points: the points it
+// has looked at while growing valleys (each judged once, as OnValley does not depend on where a
+// valley was entered) and those it took for valley points.
+class Found {
+ public:
+  explicit Found(const Layout& layout)
+      : left_(layout.PlaneLeft),
+        top_(layout.PlaneTop),
+        columns_(layout.PlaneRight - layout.PlaneLeft + 1),
+        rows_(layout.PlaneBottom - layout.PlaneTop + 1),
+        seen_(Size()),
+        valley_(Size()) {}
+
+  // Marks q as looked at; whether it was not before. q must lie inside the plane.
+  bool Look(const GridPoint& q) {
+    const std::size_t i = Index(q);
+    const bool was = seen_[i];
+    seen_[i] = true;
     return !was;
-  };
+  }
+  void TakeForValley(const GridPoint& q) { valley_[Index(q)] = true; }
+  bool InValley(const GridPoint& q) const { return Holds(q) && valley_[Index(q)]; }
+  // Whether a valley point lies within reach grid points of q, both ways.
+  bool ValleyNear(const GridPoint& q, int reach) const {
+    for (int db = -reach; db <= reach; ++db) {
+      for (int da = -reach; da <= reach; ++da) {
+        if (InValley({q.A + da, q.B + db})) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::size_t Size() const {
+    return static_cast<std::size_t>(std::max(0, columns_)) *
+           static_cast<std::size_t>(std::max(0, rows_));
+  }
+  bool Holds(const GridPoint& q) const {
+    return q.A >= left_ && q.A < left_ + columns_ && q.B >= top_ && q.B < top_ + rows_;
+  }
+  std::size_t Index(const GridPoint& q) const {
+    return static_cast<std::size_t>(q.B - top_) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(q.A - left_);
+  }
+
+  int left_;
+  int top_;
+  int columns_;
+  int rows_;
+  std::vector<bool> seen_;
+  std::vector<bool> valley_;
+};
+
+// The grid points of the valley through seed, 8-connected, each taken into found, or nothing
+// when it grows too large (its points still taken, so that it is not grown again).
+std::optional<std::vector<GridPoint>> Valley(const Surface& surface, const GridPoint& seed,
+                                             Found& found) {
+  const SectionContext& context = surface.Context();
   std::vector<GridPoint> valley{seed};
-  mark(seed);
+  found.Look(seed);
+  found.TakeForValley(seed);
   for (std::size_t k = 0; k < valley.size(); ++k) {
     if (valley.size() > kMostValleyPoints) return std::nullopt;
     const GridPoint p = valley[k];
     for (int db = -1; db <= 1; ++db) {
       for (int da = -1; da <= 1; ++da) {
         const GridPoint q{p.A + da, p.B + db};
-        if (!Inside(context, q.A, q.B) || !mark(q)) continue;
-        if (OnValley(surface, q)) valley.push_back(q);
+        if (!Inside(context, q.A, q.B) || !found.Look(q)) continue;
+        if (OnValley(surface, q)) {
+          valley.push_back(q);
+          found.TakeForValley(q);
+        }
       }
     }
   }
@@ -599,11 +650,12 @@ bool OnEdge(const Layout& layout, const GridPoint& q) {
          q.B == layout.PlaneBottom;
 }
 
-// Draws what touches 0 near seed, unless a drawn pixel is near; counts it.
-void DrawFrom(const Surface& surface, const GridPoint& seed) {
+// Draws what touches 0 near seed, unless a drawn pixel is near or it belongs to a valley drawn
+// before; counts it.
+void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found) {
   const SectionContext& context = surface.Context();
-  if (!Inside(context, seed.A, seed.B) || NearDrawn(context, seed)) return;
-  const std::optional<std::vector<GridPoint>> valley = Valley(surface, seed);
+  if (!Inside(context, seed.A, seed.B) || found.InValley(seed) || NearDrawn(context, seed)) return;
+  const std::optional<std::vector<GridPoint>> valley = Valley(surface, seed, found);
   SectionResult& result = context.State.LastSection;
   if (!valley) {
     ++result.Uncertain;
@@ -636,19 +688,30 @@ void DrawFrom(const Surface& surface, const GridPoint& seed) {
   ++(edge ? result.Class.Open : result.Class.Closed);
 }
 
+// The lattice's positions along one grid direction: one spacing before first, then every
+// spacing on up to the first beyond last, so that a zero anywhere inside, up to the plane's
+// edge, has lattice points on both sides of it.
+std::vector<int> LatticeLine(int first, int last) {
+  std::vector<int> positions;
+  for (int p = first - kLattice; p < last + kLattice; p += kLattice) positions.push_back(p);
+  positions.push_back(positions.back() + kLattice);
+  return positions;
+}
+
 }  // namespace
 
 void DrawTouchingZeros(const SectionContext& context) {
   if (!context.Checks || !context.Checks->MayTouch(context)) return;
   const Surface surface(context);
   const Layout& layout = context.State.Layout;
-  std::vector<int> as;
-  std::vector<int> bs;
-  for (int a = layout.PlaneLeft; a <= layout.PlaneRight; a += kLattice) as.push_back(a);
-  for (int b = layout.PlaneTop; b <= layout.PlaneBottom; b += kLattice) bs.push_back(b);
+  Found found(layout);
+  // Grid points where F is exactly 0 with no negative value around them, which the scan left
+  // to this search: each is a touching zero, or a point of a touching line, itself.
+  for (const auto& [a, b] : context.Checks->ZerosLeft()) DrawFrom(surface, {a, b}, found);
+  const std::vector<int> as = LatticeLine(layout.PlaneLeft, layout.PlaneRight);
+  const std::vector<int> bs = LatticeLine(layout.PlaneTop, layout.PlaneBottom);
   const std::size_t na = as.size();
   const std::size_t nb = bs.size();
-  if (na < 3 || nb < 3) return;
   // F at the lattice's points, each decision on them taken from the bounded Doubles where they
   // settle it and from the exact values, evaluated once each, where they do not.
   std::vector<Probe> values;
@@ -677,9 +740,13 @@ void DrawTouchingZeros(const SectionContext& context) {
     }
   }
   if (filled > 0) flush();
+  // Every lattice point inside the plane whose |F| is no greater than at its eight neighbours,
+  // all of its class (the outer ring lies beyond the plane's edge and is only looked at).
   std::vector<std::pair<std::size_t, std::size_t>> candidates;
   for (std::size_t j = 1; j + 1 < nb; ++j) {
+    if (bs[j] > layout.PlaneBottom) break;
     for (std::size_t i = 1; i + 1 < na; ++i) {
+      if (as[i] > layout.PlaneRight) break;
       Probe& v = values[j * na + i];
       if (!v.Defined()) continue;
       bool minimum = true;
@@ -709,26 +776,26 @@ void DrawTouchingZeros(const SectionContext& context) {
     std::size_t Line = 0;      // the lattice column (row)
     std::optional<int> Moved;  // the grid coordinate it refines to, if any
   };
-  std::array<Refined, kMostCandidates> refined;
-  std::size_t refinedCount = 0;
+  std::vector<Refined> refined;
   for (const auto& [i, j] : candidates) {
     std::optional<GridPoint> zero;
     if (byColumn || byRow) {
       const std::size_t line = byColumn ? i : j;
       std::size_t k = 0;
-      while (k < refinedCount && refined[k].Line != line) ++k;
-      if (k == refinedCount) {
+      while (k < refined.size() && refined[k].Line != line) ++k;
+      if (k == refined.size()) {
         const std::optional<GridPoint> q =
             Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
-        refined[refinedCount++] = {line,
-                                   q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt};
+        refined.push_back({line, q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt});
       }
       const std::optional<int> moved = refined[k].Moved;
       if (moved) zero = byColumn ? GridPoint{*moved, bs[j]} : GridPoint{as[i], *moved};
     } else {
+      // A candidate beside a valley found before is one of its lattice minima.
+      if (found.ValleyNear({as[i], bs[j]}, kSameValley)) continue;
       zero = Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
     }
-    if (zero) DrawFrom(surface, *zero);
+    if (zero) DrawFrom(surface, *zero, found);
   }
 }
 
