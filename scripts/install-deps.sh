@@ -11,6 +11,7 @@ packages=(
   pkg-config
   qt6-base-dev
   qt6-svg-dev # SVG pictures
+  qt6-translations-l10n # Qt's own dialogs in Russian
   libgl-dev
   libgtest-dev
   libgmock-dev

@@ -1,7 +1,9 @@
 #include "app/application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace sections {
 
@@ -24,6 +26,17 @@ bool TApplication::Dispatch(const std::function<void()>& handler) {
     Report(QStringLiteral("Unknown error"));
   }
   return false;
+}
+
+void UseQtTranslations(int languageCode) {
+  static QTranslator russian;
+  static bool installed = false;
+  if (installed) QCoreApplication::removeTranslator(&russian);
+  installed =
+      languageCode == 1 &&
+      (!russian.isEmpty() || russian.load(QStringLiteral("qtbase_ru"),
+                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) &&
+      QCoreApplication::installTranslator(&russian);
 }
 
 void ShowWindow(QWidget& window) {
@@ -53,7 +66,10 @@ TApplication::ErrorReporter TApplication::SetErrorReporter(ErrorReporter reporte
 }
 
 void TApplication::ShowErrorBox(const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
+  // Titled as the window it speaks for.
+  QWidget* window = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical, window ? window->windowTitle() : QString(), message,
+                  QMessageBox::Ok, window);
   box.exec();
 }
 

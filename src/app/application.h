@@ -47,6 +47,10 @@ class TApplication {
 
 extern TApplication Application;
 
+// Qt's own texts (file dialogs, message boxes, the edit boxes' menus) in the language of
+// LanguageCode, from Qt's translations where they are installed; English otherwise.
+void UseQtTranslations(int languageCode);
+
 // Shows window, in front of the others and active.
 void ShowWindow(QWidget& window);
 

@@ -10,6 +10,7 @@
 #include <QStyleOptionSlider>
 
 #include "app/application.h"
+#include "app/texts.h"
 
 namespace sections {
 
@@ -44,12 +45,41 @@ TForm::TForm(int left, int top, int clientWidth, int clientHeight, Border border
   setFont(ArialFont(kDefaultFontHeight));
   setFixedSize(clientWidth, clientHeight);
   move(left, top);
-  // No title text; an empty title would make Qt show the program's name instead.
-  setWindowTitle(QStringLiteral(" "));
+  setWindowTitle(fixed_texts::kTitlePageTitle.toString());
 }
 
 void TForm::Show() {
   ShowWindow(*this);
+  // The desktop gives the focus only once the window is active, and not on every platform.
+  if (focusWidget() == nullptr) FocusFirstInput();
+}
+
+void TForm::ShowInPlaceOf(const QWidget& previous) {
+  move(previous.pos());
+  Show();
+}
+
+void TForm::FocusFirstInput() {
+  for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
+    if (at->window() != this || !(at->focusPolicy() & Qt::TabFocus) || !at->isEnabled() ||
+        at->isHidden())
+      continue;
+    at->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(at)) edit->selectAll();
+    return;
+  }
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && BackPage) {
+    Application.Dispatch([this] {
+      Close();
+      BackPage->ShowInPlaceOf(*this);
+      BackPage->FocusFirstInput();
+    });
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 TLabel::TLabel(QWidget* parent, int left, int top) : QLabel(parent) {
@@ -101,6 +131,12 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height, 
   });
 }
 
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+  byKeys_ = true;
+  QComboBox::keyPressEvent(event);
+  byKeys_ = false;
+}
+
 TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int fontHeight, Frame frame,
              const QString& text)
     : QPlainTextEdit(parent) {
@@ -112,7 +148,11 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int font
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  setTabChangesFocus(true);
+  // The boxes show the program's texts: they can be selected and copied, not edited, and the
+  // keyboard passes them by.
+  setReadOnly(true);
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  setFocusPolicy(Qt::NoFocus);
   document()->setDocumentMargin(2);
   SetText(text);
 }
@@ -155,6 +195,16 @@ QChar TypedCharacter(const QKeyEvent& event) {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  for (QKeySequence::StandardKey editing : {QKeySequence::SelectAll, QKeySequence::Copy}) {
+    if (event->matches(editing)) {
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
+  }
   QChar key = TypedCharacter(*event);
   if (key.isNull() || !OnKeyPress) {
     QLineEdit::keyPressEvent(event);

@@ -22,18 +22,35 @@ inline constexpr TColor cl3DLight = 0xC0C0C0;
 // Arial at a character height in pixels; fontconfig maps it to Liberation Sans.
 QFont ArialFont(int pixelHeight);
 
-// A top-level window of the program: fixed client size, grey, no title text, no minimise or
-// maximise box. Closing it only hides it and keeps its controls' contents.
+// The size of every page of the wizard, the section window's: the pages take each other's place.
+inline constexpr int kPageWidth = 795;
+inline constexpr int kPageHeight = 548;
+
+// A top-level window of the program: fixed client size, grey, titled with the program's name and
+// its page, no minimise or maximise box. Closing it only hides it and keeps its controls'
+// contents.
 class TForm : public QWidget {
  public:
   enum class Border { Single, None };
   TForm(int left, int top, int clientWidth, int clientHeight, Border border = Border::Single);
 
   void Show();
+  // Shows the window where previous stands (the wizard's pages take each other's place, also
+  // after the user has moved one).
+  void ShowInPlaceOf(const QWidget& previous);
+  // The page Escape steps back to: this window is closed and that one shown in its place, with
+  // the focus it had. None: Escape does nothing here.
+  TForm* BackPage = nullptr;
+  // Gives the focus to the first control that Tab reaches, its text selected if it is a box.
+  void FocusFirstInput();
+
   void Close() { close(); }
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
   TColor Color() const { return clGray; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A one-line caption that sizes itself to its text.
@@ -66,6 +83,14 @@ class TComboBox : public QComboBox {
 
   // Runs when the user chooses an item, with its index.
   std::function<void(int index)> OnChoose;
+  // Whether the item being chosen was reached by a key on the closed box (the arrows browse).
+  bool ChosenByKeys() const { return byKeys_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool byKeys_ = false;
 };
 
 // A multi-line text box with word wrap and no scroll bars, in the window's colour.
@@ -93,6 +118,8 @@ class TEdit : public QLineEdit {
   std::function<void(QChar& key)> OnKeyPress;
 
  protected:
+  // Escape goes to the window; select all and copy are the box's own and never reach
+  // OnKeyPress.
   void keyPressEvent(QKeyEvent* event) override;
 };
 

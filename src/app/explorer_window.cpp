@@ -49,12 +49,16 @@ TForm8::TForm8()
       BitBtn2(new TBitBtn(this, 68, 648, 56, 25, 19, fixed_texts::kSweepY.toString())),
       BitBtn3(new TBitBtn(this, 128, 648, 56, 25, 19, fixed_texts::kSweepZ.toString())),
       TrackBar1(new TTrackBar(this, 192, 648, 320, 25)),
-      BitBtn4(new TBitBtn(this, 520, 648, 72, 25, 13)),
+      BitBtn4(new TBitBtn(this, 520, 648, 72, 25, 13, kEnglishTexts.AtlasCommand.toString())),
       Label2(new TLabel(this, 12, 684, 19, clWhite)),
+      View(new QWidget(this)),
       Canvas(kViewSide, kViewSide, sections::Canvas::Recording::On),
       texts_(&kEnglishTexts),
       save_(this, QStringLiteral("section.png"), [this] { SavePictureClick(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  View->setGeometry(0, kViewTop, kViewSide, kViewSide);
+  View->setAttribute(Qt::WA_TransparentForMouseEvents);
+  View->lower();
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   BitBtn2->OnClick = [this] { BitBtn2Click(); };
   BitBtn3->OnClick = [this] { BitBtn3Click(); };

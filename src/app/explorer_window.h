@@ -41,6 +41,8 @@ class TForm8 : public TForm {
   TTrackBar* const TrackBar1;  // h: the index of the section among the family's offsets
   TBitBtn* const BitBtn4;      // the atlas and back
   TLabel* const Label2;        // what the section consists of
+  // The view, as screen readers know it: described by the heading and Label2.
+  QWidget* const View;
 
   // The view, shown under the heading by paintEvent. It records its drawing, for the vector
   // pictures it can be saved as.

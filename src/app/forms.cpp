@@ -7,6 +7,7 @@
 #include "app/scale_page.h"
 #include "app/section_window.h"
 #include "app/summary_page.h"
+#include "app/texts.h"
 #include "app/title_page.h"
 
 namespace sections {
@@ -29,6 +30,27 @@ void CreateForms() {
   Form6 = new TForm6;
   Form7 = new TForm7;
   Form8 = new TForm8;
+  Form2->BackPage = Form1;
+  Form3->BackPage = Form2;
+  Form4->BackPage = Form3;
+  Form5->BackPage = Form4;
+  Form6->BackPage = Form5;
+}
+
+void NameWindows(const LanguageTexts& texts) {
+  const std::pair<TForm*, QStringView> titles[] = {
+      {Form2, texts.IntroductionPage}, {Form3, texts.ScalePage},   {Form4, texts.FrequencyPage},
+      {Form5, texts.ResolutionPage},   {Form6, texts.SummaryPage}, {Form7, texts.SectionPage},
+      {Form8, texts.ExplorerPage}};
+  for (const auto& [form, page] : titles) form->setWindowTitle(WindowTitle(texts, page));
+  const std::pair<QWidget*, QStringView> names[] = {
+      {Form2->Memo1, texts.IntroductionName},  {Form2->Edit1, texts.EquationBoxName},
+      {Form2->ComboBox1, texts.GalleryName},   {Form3->Memo1, texts.PromptName},
+      {Form3->Edit1, texts.ScaleBoxName},      {Form4->Memo1, texts.PromptName},
+      {Form4->Edit1, texts.FrequencyBoxName},  {Form5->Memo1, texts.PromptName},
+      {Form5->Edit1, texts.ResolutionBoxName}, {Form7->Picture, texts.PictureName},
+      {Form8->TrackBar1, texts.SliderName},    {Form8->View, texts.ViewName}};
+  for (const auto& [control, name] : names) control->setAccessibleName(name.toString());
 }
 
 namespace {

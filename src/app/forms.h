@@ -23,6 +23,10 @@ extern TForm8* Form8;  // the explorer, opened from the section window
 
 // Creates the windows, hidden, Form1 first and Form8 last.
 void CreateForms();
+struct LanguageTexts;
+// Titles the windows and names their controls for screen readers in the language of texts.
+void NameWindows(const LanguageTexts& texts);
+
 // Destroys them, Form8 first. Never call it from inside a handler.
 void DestroyForms();
 

@@ -10,7 +10,7 @@
 namespace sections {
 
 TForm4::TForm4()
-    : TForm(-2, 0, 797, 546, Border::None),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Label1(new TLabel(this, 224, 416, 21, clYellow)),
       Label2(new TLabel(this, 704, 456, 21, clYellow)),
       Label3(new TLabel(this, 696, 488)),
@@ -43,7 +43,7 @@ void TForm4::Edit1Enter(int languageCode) {
   Form6->Label3->SetCaption(Edit1->Text());
   Form5->Memo1->SetText(texts.ResolutionPrompt.toString());
   Close();
-  Form5->Show();
+  Form5->ShowInPlaceOf(*this);
   Form5->Edit1->SetFocus();
 }
 

@@ -4,7 +4,7 @@
 
 namespace sections {
 
-// The frequency page, without border or title bar: takes the section frequency.
+// The frequency page: takes the section frequency.
 class TForm4 : public TForm {
  public:
   TForm4();

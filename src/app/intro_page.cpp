@@ -8,12 +8,13 @@
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "expr/checker.h"
+#include "scene/layout.h"
 #include "sections/gallery.h"
 
 namespace sections {
 
 TForm2::TForm2()
-    : TForm(0, 0, 795, 547),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Label2(new TLabel(this, 8, 520)),
       Memo1(new TMemo(this, 24, 72, 745, 273, 19)),
       Label1(new TLabel(this, 24, 360, 21, clWhite)),
@@ -65,7 +66,8 @@ void TForm2::Edit1KeyPress(QChar& key) {
 void TForm2::ComboBox1Choose(int index) {
   Edit1->SetText(QString::fromUtf8(Gallery()[static_cast<std::size_t>(index)].Equation));
   Label3->SetCaption({});
-  Edit1->SetFocus();
+  // Browsing with the arrow keys stays in the gallery.
+  if (!ComboBox1->ChosenByKeys()) Edit1->SetFocus();
 }
 
 void TForm2::BitBtn1Click() {
@@ -84,13 +86,14 @@ void TForm2::BitBtn1Click() {
     return;
   }
   Label3->SetCaption({});
-  Form3->Memo1->SetText(texts.ScalePrompt.toString());
+  Form3->Memo1->SetText(texts.ScalePrompt.toString().arg(
+      LargestDrawableScale(Form7->ClientWidth(), Form7->ClientHeight())));
   const QString shown = QString::fromStdString(check.shown);
   Form6->Label1->SetCaption(shown);
   Form7->Label3->SetCaption(shown);
   Form6->Label9->SetCaption(QString::fromStdString(check.evaluable));
   Close();
-  Form3->Show();
+  Form3->ShowInPlaceOf(*this);
   Form3->Edit1->SetFocus();
 }
 

@@ -82,7 +82,7 @@ void WritePictureFile(const LanguageTexts& texts, const QString& path, const Can
   if (const std::string why = SavePicture(QFile::encodeName(path).toStdString(), canvas, info);
       !why.empty()) {
     throw std::runtime_error(
-        texts.SaveFailed.toString().arg(path, QString::fromStdString(why)).toStdString());
+        texts.SaveFailed.toString().arg(path, SystemReason(texts, why)).toStdString());
   }
 }
 

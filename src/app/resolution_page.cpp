@@ -13,7 +13,7 @@
 namespace sections {
 
 TForm5::TForm5()
-    : TForm(-2, 0, 795, 546),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Label1(new TLabel(this, 176, 424, 21, clYellow)),
       Label2(new TLabel(this, 656, 504)),
       Memo1(new TMemo(this, 16, 104, 769, 209, 21)),
@@ -40,7 +40,7 @@ void TForm5::Edit1Enter(int languageCode) {
   Form6->Label8->SetCaption(texts.ResolutionHeading.toString());
   Form6->BitBtn1->SetCaption(texts.ContinueCaption.toString());
   Close();
-  Form6->Show();
+  Form6->ShowInPlaceOf(*this);
 }
 
 }  // namespace sections

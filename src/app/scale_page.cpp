@@ -12,7 +12,7 @@
 namespace sections {
 
 TForm3::TForm3()
-    : TForm(-3, -9, 796, 554),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Label1(new TLabel(this, 49, 208)),
       Label2(new TLabel(this, 240, 432, 21, clYellow)),
       Memo1(new TMemo(this, 40, 176, 745, 153, 27)),
@@ -45,7 +45,7 @@ void TForm3::Edit1Enter(int languageCode) {
   Form4->Label2->SetCaption(IntToStr(UnitPxFor(n, width, height)));
   Form4->Memo1->SetText(FrequencyPrompt(texts, Form4->Label2->Caption()));
   Close();
-  Form4->Show();
+  Form4->ShowInPlaceOf(*this);
   Form4->Edit1->SetFocus();
 }
 

@@ -57,11 +57,15 @@ TForm7::TForm7()
       BitBtn7(new TBitBtn(this, 712, 344, 81, 25, 13)),
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
       BitBtn9(new TBitBtn(this, 712, 176, 81, 25, 13)),
+      Picture(new QWidget(this)),
       picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
                                                   sections::Canvas::Recording::On)),
       save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  Picture->setGeometry(0, 0, BitBtn1->x(), ClientHeight());
+  Picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  Picture->lower();
   // The equation ends before the command strip.
   Label3->SetElideWidth(BitBtn1->x() - Label3->x() - 8);
   State.ClientWidth = ClientWidth();
@@ -279,7 +283,7 @@ void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel
   }
   Form8->Close();
   Close();
-  page->Show();
+  page->ShowInPlaceOf(*this);
   if (focus) focus->SetFocus();
 }
 

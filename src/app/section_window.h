@@ -39,6 +39,9 @@ class TForm7 : public TForm, public SectionObserver {
   TBitBtn* const BitBtn7;
   TBitBtn* const BitBtn8;
   TBitBtn* const BitBtn9;  // opens the explorer of one section at a time (also the key S)
+  // The drawing left of the commands, as screen readers know it: its accessible description
+  // says what was drawn last and what each family drawn so far consists of.
+  QWidget* const Picture;
 
   // The picture, shown by paintEvent; drawing on it needs an update() to reach the screen.
   // Covering the window loses nothing of it. Showing the hidden window again starts a clean

@@ -10,7 +10,7 @@
 namespace sections {
 
 TForm6::TForm6()
-    : TForm(-2, -1, 794, 546),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Label5(new TLabel(this, 24, 40, 24, clWhite)),
       Label1(new TLabel(this, 24, 80, 27, clWhite)),
       Label6(new TLabel(this, 176, 264, 24, clWhite)),
@@ -34,7 +34,7 @@ void TForm6::BitBtn1Click() {
   if (languageCode == 1 || languageCode == 2) Form7->SetCaptions(TextsFor(languageCode));
   const int n = StrToInt(Label2->Caption());
   Close();
-  Form7->Show();
+  Form7->ShowInPlaceOf(*this);
   // The section window is shown, so its client size is the one the layout reads. These values
   // are the handler's own; the sweeps keep theirs.
   const Layout layout = ComputeLayout(n, Form7->ClientWidth(), Form7->ClientHeight());

@@ -1,5 +1,9 @@
 #include "app/texts.h"
 
+#include <cerrno>
+#include <iterator>
+#include <system_error>
+
 #include <QStringList>
 
 #include "sections/flat_frame.h"
@@ -15,22 +19,23 @@ const LanguageTexts kRussianTexts = {
         u"степенной, показательной, логарифмической, тригонометрических, обратных "
         u"тригонометрических и постоянных функций конечным числом арифметических операций и "
         u"операций составления сложной функции. Уравнение может быть записано в любой форме: знак "
-        u"раиенства может стоять в любом месте.        Сечения могут быть через каждую единицу "
+        u"равенства может стоять в любом месте.\n        Сечения могут быть через каждую единицу "
         u"выбранного масштаба или через каждую выбранную долю масштабной единицы. Можно получить "
         u"сечения, параллельные одной координатной плоскости, затем добавить сечения, параллельные "
-        u"другим координатным плоскостям в любом сочетании.                                  Можно "
-        u"посмотреть образец работы программы (с уравнением 2*z=x^2-y^2), щелкнув <продолжить>",
+        u"другим координатным плоскостям в любом сочетании.\n        Можно посмотреть образец "
+        u"работы программы (с уравнением 2*z=x^2-y^2), щелкнув <продолжить>",
     .ScalePrompt =
         u"Введите масштаб на оси Y - наибольшее натуральное число N>1, изображаемое на "
-        u"этой оси, и нажмите <enter>",
+        u"этой оси (от 2 до %1), и нажмите <enter>",
     .FrequencyPrompt = {u"Введите частоту сечений - натуральное число N<=",
-                        u". Если N - делитель числа ", u", то сечения будут ", u"через каждую ",
-                        u"/N - часть масштабной единицы. Если введете 1, ",
+                        u". Если N - делитель числа ", u", то сечения будут ",
+                        u"через каждую 1/N масштабной единицы (через ",
+                        u"/N точек экрана). Если введете 1, ",
                         u"то сечения будут через каждую единицу масштаба. После ввода нажмите "
                         u"<enter>",
                         u""},
     .ResolutionPrompt =
-        u"Если вблизи точки сечения в напрвлениях обеих координатных осей имеются другие точки "
+        u"Если вблизи точки сечения в направлениях обеих координатных осей имеются другие точки "
         u"линии сечения, то эта точка сечения может быть не изображена. Это расстояние, "
         u"препятствующее изображению, уменьшится с увеличением разрешающего коэффициента (это одно "
         u"из чисел 1,2,4,5,10,20), но при этом программа будет работать намного медленнее. Введите "
@@ -70,6 +75,44 @@ const LanguageTexts kRussianTexts = {
     .ReplaceQuestion = u"Файл «%1» уже есть. Заменить его?",
     .ReplaceButton = u"Заменить",
     .SaveFailed = u"Рисунок не сохранён в «%1»: %2",
+    .SystemSaid = u"так отвечает система: %1",
+    .SystemReasons = {u"нет такого файла или папки", u"нет прав на запись", u"нет прав на запись",
+                      u"на диске нет места", u"диск только для чтения", u"это папка, а не файл",
+                      u"часть пути - не папка", u"слишком длинное имя файла",
+                      u"превышена квота диска"},
+    .ProgramName = u"Сечения поверхностей",
+    .IntroductionPage = u"введение",
+    .ScalePage = u"масштаб",
+    .FrequencyPage = u"частота сечений",
+    .ResolutionPage = u"разрешающий коэффициент",
+    .SummaryPage = u"параметры",
+    .SectionPage = u"сечения",
+    .ExplorerPage = u"сечение за сечением",
+    .NumberNeeded = u"Введите число от %1 до %2 и нажмите <enter>",
+    .NumberTooLarge = u"Слишком большое число: нужно от %1 до %2.  Исправьте и нажмите <enter>",
+    .ResolutionNeeded = u"Введите одно из чисел 1,2,4,5,10,20 и нажмите <enter>",
+    .OverflowFault = u"Переполнение при вычислении",
+    .DivisionByZeroFault = u"Деление на ноль при вычислении",
+    .InvalidOperationFault = u"Недопустимая операция при вычислении",
+    .FaultWhere = u"%1 в сечении %2. Нарисованное остаётся.",
+    .SweepProgress = u"%1, %2 из %3",
+    .SaveWaiting = u"рисунок сохранится, когда сечения будут нарисованы",
+    .IntroductionName = u"введение",
+    .PromptName = u"подсказка",
+    .EquationBoxName = u"уравнение",
+    .GalleryName = u"примеры поверхностей",
+    .MessageName = u"сообщение",
+    .ScaleBoxName = u"масштаб N",
+    .FrequencyBoxName = u"частота сечений",
+    .ResolutionBoxName = u"разрешающий коэффициент",
+    .PictureName = u"рисунок",
+    .SliderName = u"h",
+    .ViewName = u"сечение в натуральную величину",
+    .NothingDrawn = u"Сечения ещё не нарисованы.",
+    .LastDrawn = u"Последнее сечение: %1.",
+    .FamilySoFar = u"Семейство %1: %2.",
+    .Run = u"от %1 до %2",
+    .ClassWords = {"пусто", "замкнутых", "незамкнутых", "точка", "точек"},
 };
 
 const LanguageTexts kEnglishTexts = {
@@ -79,26 +122,24 @@ const LanguageTexts kEnglishTexts = {
         u"        The program demonstrates sections of surface F(x,y,z)=0 by planes parallel to "
         u"the coordinate planes. F(x,y,z) is any elementary function, composed from power, "
         u"exponential, logarithmic, trigonometric, arctrigonometric functions and constants by "
-        u"means of arithmetical operations and operation of formation of composite functions, wich "
-        u"are finite number times used. The equation may be written in any form: the equal-sign "
-        u"may take any position.                                                                   "
-        u"                                                     Sections may be drawn every other "
-        u"unit of chosen scale or every other chosen part of unit. It is possible to get sections "
-        u"parallel to one coordinate plane and to add sections parallel to other coordinate planes "
-        u"in any combination.                                                                  You "
-        u"can see a sample of functioning of program (with equation 2*z=x^2-y^2), clicking <to "
-        u"continue>",
+        u"means of arithmetical operations and operation of formation of composite functions, "
+        u"which are used a finite number of times. The equation may be written in any form: the "
+        u"equal sign may take any position.\n        Sections may be drawn at every unit of the "
+        u"chosen scale or at every chosen part of a unit. It is possible to get sections parallel "
+        u"to one coordinate plane and to add sections parallel to other coordinate planes in any "
+        u"combination.\n        You can see a sample of functioning of the program (with the "
+        u"equation 2*z=x^2-y^2) by clicking <to continue>",
     .ScalePrompt =
         u"Write a scale on the Y - axis - the largest natural number N>1 represented on "
-        u"this axis and press <enter>",
+        u"this axis (from 2 to %1) and press <enter>",
     .FrequencyPrompt = {u"Write a section frequency - a natural number N<=",
-                        u". If N is a divisor of the number ", u" then ",
-                        u"the sections will be every other ", u"/N - part of scale unit.",
-                        u"If you will write 1, the sections will be every other scale unit.",
+                        u". If N is a divisor of the number ", u", the sections will be ",
+                        u"drawn at every 1/N of a scale unit (", u"/N pixels apart). ",
+                        u"If you write 1, the sections will be drawn at every scale unit.",
                         u" After writing press <enter>"},
     .ResolutionPrompt =
         u"If near the section point in both of coordinate axes directions there are other points "
-        u"of section line, then this section point may be not drawn. This  distance, wich prevents "
+        u"of section line, then this section point may be not drawn. This distance, which prevents "
         u"drawing, decreases if you increase the resolution coefficient (it is one of the numbers "
         u"1,2,4,5,10,20), but in this case the program runs much slower. Write a resolution "
         u"coefficient (start with 1) and press <enter>",
@@ -137,7 +178,61 @@ const LanguageTexts kEnglishTexts = {
     .ReplaceQuestion = u"“%1” already exists. Replace it?",
     .ReplaceButton = u"Replace",
     .SaveFailed = u"The picture was not saved to “%1”: %2",
+    .SystemSaid = u"the system says: %1",
+    .SystemReasons = {u"no such file or folder", u"no permission to write there",
+                      u"no permission to write there", u"no space left on the disk",
+                      u"the disk is read-only", u"that is a folder, not a file",
+                      u"a part of the path is not a folder", u"the file's name is too long",
+                      u"the disk quota is exceeded"},
+    .ProgramName = u"Surface Sections",
+    .IntroductionPage = u"introduction",
+    .ScalePage = u"scale",
+    .FrequencyPage = u"section frequency",
+    .ResolutionPage = u"resolution coefficient",
+    .SummaryPage = u"parameters",
+    .SectionPage = u"sections",
+    .ExplorerPage = u"one section at a time",
+    .NumberNeeded = u"Type a number from %1 to %2 and press <enter>",
+    .NumberTooLarge = u"Too large a number: from %1 to %2 is needed.  Correct and press <enter>",
+    .ResolutionNeeded = u"Type one of the numbers 1,2,4,5,10,20 and press <enter>",
+    .OverflowFault = u"Floating point overflow",
+    .DivisionByZeroFault = u"Floating point division by zero",
+    .InvalidOperationFault = u"Invalid floating point operation",
+    .FaultWhere = u"%1 in the section %2. What was drawn stays.",
+    .SweepProgress = u"%1, %2 of %3",
+    .SaveWaiting = u"the picture will be saved when the drawing ends",
+    .IntroductionName = u"introduction",
+    .PromptName = u"prompt",
+    .EquationBoxName = u"equation",
+    .GalleryName = u"example surfaces",
+    .MessageName = u"message",
+    .ScaleBoxName = u"scale N",
+    .FrequencyBoxName = u"section frequency",
+    .ResolutionBoxName = u"resolution coefficient",
+    .PictureName = u"picture",
+    .SliderName = u"h",
+    .ViewName = u"the section in true shape",
+    .NothingDrawn = u"No section drawn yet.",
+    .LastDrawn = u"Last drawn: %1.",
+    .FamilySoFar = u"Family %1: %2.",
+    .Run = u"%1 to %2",
+    .ClassWords = kEnglishClassWords,
 };
+
+const int kSystemReasonCodes[9] = {ENOENT, EACCES,  EPERM,        ENOSPC, EROFS,
+                                   EISDIR, ENOTDIR, ENAMETOOLONG, EDQUOT};
+
+QString SystemReason(const LanguageTexts& texts, const std::string& reason) {
+  for (std::size_t i = 0; i < std::size(kSystemReasonCodes); ++i) {
+    if (reason == std::system_category().message(kSystemReasonCodes[i]))
+      return texts.SystemReasons[i].toString();
+  }
+  return texts.SystemSaid.toString().arg(QString::fromStdString(reason));
+}
+
+QString WindowTitle(const LanguageTexts& texts, QStringView page) {
+  return texts.ProgramName.toString() + QStringLiteral(" — ") + page.toString();
+}
 
 const LanguageTexts& TextsFor(int languageCode) {
   return languageCode == 1 ? kRussianTexts : kEnglishTexts;

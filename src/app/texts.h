@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <QString>
 #include <QStringView>
+
+#include "sections/section_class.h"
 
 namespace sections {
 
@@ -11,7 +15,7 @@ struct LanguageTexts {
   QStringView Title;  // the program's title on the title page, two lines
   QStringView ContinueCaption;
   QStringView Introduction;
-  QStringView ScalePrompt;
+  QStringView ScalePrompt;  // %1: the largest scale the section window can draw
   // The frequency prompt is these pieces with the bound M after the 1st, 2nd and 4th.
   QStringView FrequencyPrompt[7];
   QStringView ResolutionPrompt;
@@ -50,7 +54,51 @@ struct LanguageTexts {
   QStringView ReplaceQuestion;  // %1: the file's name
   QStringView ReplaceButton;
   QStringView SaveFailed;  // %1: the file's name, %2: the reason
+  QStringView SystemSaid;  // %1: the system's own words for a reason it has no text here for
+  // The system's reasons for a failed save, in the language, by errno (kSystemReasonCodes).
+  QStringView SystemReasons[9];
+  // The windows' titles: the program's name, then the page.
+  QStringView ProgramName;
+  QStringView IntroductionPage;
+  QStringView ScalePage;
+  QStringView FrequencyPage;
+  QStringView ResolutionPage;
+  QStringView SummaryPage;
+  QStringView SectionPage;
+  QStringView ExplorerPage;
+  // The entry pages' refusals of what is no number within the bounds %1 and %2.
+  QStringView NumberNeeded;    // an empty box, or a pasted text that is no number
+  QStringView NumberTooLarge;  // more digits than any bound has
+  QStringView ResolutionNeeded;
+  // An arithmetic fault of the equation: its kind, then where (%1 kind, %2 the plane and h).
+  QStringView OverflowFault;
+  QStringView DivisionByZeroFault;
+  QStringView InvalidOperationFault;
+  QStringView FaultWhere;
+  // While a sweep runs: %1 the plane and h, %2 the section's number, %3 the family's count.
+  QStringView SweepProgress;
+  QStringView SaveWaiting;  // Ctrl+S during a sweep
+  // Accessible names of the controls that show no words of their own, and the picture's words.
+  QStringView IntroductionName;
+  QStringView PromptName;
+  QStringView EquationBoxName;
+  QStringView GalleryName;
+  QStringView MessageName;
+  QStringView ScaleBoxName;
+  QStringView FrequencyBoxName;
+  QStringView ResolutionBoxName;
+  QStringView PictureName;
+  QStringView SliderName;
+  QStringView ViewName;
+  QStringView NothingDrawn;  // the picture's description before any section
+  QStringView LastDrawn;     // %1: the last section, "z = 0.500: closed 1"
+  QStringView FamilySoFar;   // %1: the family's plane "z = h", %2: its runs of sections
+  QStringView Run;  // %1 the first section of a run with the same words, %2 the last one's h
+  SectionClassWords ClassWords;  // what a section consists of: "closed 1"
 };
+
+// The errno values that SystemReasons translate, in their order.
+extern const int kSystemReasonCodes[9];
 
 extern const LanguageTexts kRussianTexts;
 extern const LanguageTexts kEnglishTexts;
@@ -66,8 +114,12 @@ QString ScaleTooSmallMessage(const LanguageTexts& texts);
 QString AboveBoundMessage(const LanguageTexts& texts, const QString& m);
 // "N=0!  ...", the refusal of a frequency of 0.
 QString FrequencyZeroMessage(const LanguageTexts& texts);
+// The system's reason for a failed file operation (its own English words), in the language of
+// texts where it is one that the program knows, else named as the system's own.
+QString SystemReason(const LanguageTexts& texts, const std::string& reason);
+// "Surface Sections — scale".
+QString WindowTitle(const LanguageTexts& texts, QStringView page);
 
-struct SectionClass;
 using SectionShape = SectionClass;
 // What a section consists of, as the explorer describes it: "no section", "a point", or the
 // counts of closed curves, open curves and points that it has.
@@ -85,6 +137,8 @@ inline constexpr QStringView kEvaluatedEquation = u"2*z-x^2+y^2";
 inline constexpr QStringView kSweepX = u"x=h";
 inline constexpr QStringView kSweepY = u"y=h";
 inline constexpr QStringView kSweepZ = u"z=h";
+// The title page's title, before a language is chosen.
+inline constexpr QStringView kTitlePageTitle = u"Сечения поверхностей / Surface Sections";
 }  // namespace fixed_texts
 
 }  // namespace sections

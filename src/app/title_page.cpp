@@ -17,7 +17,7 @@ namespace sections {
 using namespace fixed_texts;
 
 TForm1::TForm1()
-    : TForm(-1, -2, 794, 547),
+    : TForm(0, 0, kPageWidth, kPageHeight),
       Memo1(new TMemo(this, 88, 96, 201, 25, 16, TMemo::Frame::None, kTextbookRussian.toString())),
       Memo2(new TMemo(this, 8, 128, 377, 65, 21, TMemo::Frame::Bordered,
                       kRussianTexts.Title.toString())),
@@ -27,6 +27,8 @@ TForm1::TForm1()
                       kEnglishTexts.Title.toString())),
       BitBtn1(new TBitBtn(this, 128, 216, 99, 33, 21, kStartRussian.toString())),
       BitBtn2(new TBitBtn(this, 512, 472, 97, 33, 21, kStartEnglish.toString())) {
+  for (TMemo* memo : {Memo1, Memo2, Memo3, Memo4})
+    memo->setAccessibleName(memo->Text().simplified());
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   BitBtn2->OnClick = [this] { BitBtn2Click(); };
 }
@@ -43,10 +45,12 @@ void TForm1::StartWizard(int languageCode) {
   for (TLabel* copy : {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
     copy->SetCaption(code);
   const LanguageTexts& texts = TextsFor(languageCode);
+  UseQtTranslations(languageCode);
+  NameWindows(texts);
   Form2->Memo1->SetText(texts.Introduction.toString());
   Form2->BitBtn1->SetCaption(texts.ContinueCaption.toString());
   Form2->SetTexts(texts);
-  Form2->Show();
+  Form2->ShowInPlaceOf(*this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,15 @@ std::string_view ReplacementFor(char32_t c) {
     case U']':
     case U'}':
       return ")";
+    case U'\u0445':  // Cyrillic х
+    case U'\u0425':
+      return "x";
+    case U'\u0443':  // Cyrillic у
+    case U'\u0423':
+      return "y";
+    case U'\u0437':  // Cyrillic з
+    case U'\u0417':
+      return "z";
     default:
       return {};
   }
@@ -603,14 +612,28 @@ Message MessageFor(EquationFault fault) {
   return {};
 }
 
-// The functions' names for a message: the fixed names, then the roots.
+// The functions' names for a message: each fixed function once, by its last name in the table
+// (the usual arctg, arcctg, arcsin, arccos rather than the first names of the arc functions),
+// then the roots.
 std::string FunctionList() {
+  const auto names = FixedFunctionNames();
   std::string list;
-  for (const FixedFunctionName& entry : FixedFunctionNames()) {
-    list += entry.name;
+  for (auto entry = names.begin(); entry != names.end(); ++entry) {
+    const auto same = [&](const FixedFunctionName& other) { return other.id == entry->id; };
+    if (std::find_if(names.begin(), entry, same) != entry) continue;
+    list += std::find_if(names.rbegin(), names.rend(), same)->name;
     list += ", ";
   }
   return list + "r2, r3, ...";
+}
+
+// A Cyrillic letter typed for the Latin one it looks like (the keyboard left in the Russian
+// layout): х, у, з for x, y, z.
+bool CyrillicLookAlike(std::string_view character) {
+  for (std::string_view letter : {"х", "у", "з", "Х", "У", "З"}) {
+    if (character == letter) return true;
+  }
+  return false;
 }
 
 void ReplaceAll(std::string& text, std::string_view key, std::string_view value) {
@@ -637,6 +660,12 @@ std::string EquationMessage(const EquationCheck& check, MessageLanguage language
     text += russian ? " (напишите " : " (write ";
     text += check.suggestion;
     text += ")";
+  }
+  if (check.fault == EquationFault::OutsideCharacter && CyrillicLookAlike(check.subject)) {
+    text += russian ? ". «" + check.subject +
+                          "» - русская буква: переключите клавиатуру на латинскую раскладку"
+                    : ". “" + check.subject +
+                          "” is a Cyrillic letter: switch the keyboard to the Latin layout";
   }
   return text;
 }

@@ -38,6 +38,8 @@ TEST_F(EntryKeysTest, FilterLetsOnlyDigitsAndEditingKeysThrough) {
       {"digits", "", Chars("123456789"), "123456789"},
       {"other characters", "12", Chars("a-+ .,Z/"), "12"},
       {"Ctrl+V pastes nothing", "12", Keys({{Qt::Key_V, Qt::ControlModifier}}), "12"},
+      {"Ctrl+A selects all", "12", Keys({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_3, none}}),
+       "3"},
       {"Escape", "12", Keys({{Qt::Key_Escape, none}}), "12"},
       {"Backspace", "12", Keys({{Qt::Key_Backspace, none}}), "1"},
       {"Delete", "12", Keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}}), "2"},

@@ -175,8 +175,7 @@ TEST_F(SavePictureTest, WriteIntoAMissingFolderIsAnErrorBoxWithTheReason) {
   EXPECT_FALSE(Application.Dispatch([&] { Form8->SavePictureTo(path); }));
   ASSERT_EQ(errors.size(), 2u);
   for (const QString& error : errors) {
-    EXPECT_EQ(error,
-              u"The picture was not saved to “"_s + path + u"”: No such file or directory"_s);
+    EXPECT_EQ(error, u"The picture was not saved to “"_s + path + u"”: no such file or folder"_s);
   }
 }
 

@@ -32,8 +32,9 @@ TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
     TForm* form;
     int left, top, width, height;
   } rows[] = {
-      {Form1, -1, -2, 794, 547}, {Form2, 0, 0, 795, 547},  {Form3, -3, -9, 796, 554},
-      {Form4, -2, 0, 797, 546},  {Form5, -2, 0, 795, 546}, {Form6, -2, -1, 794, 546},
+      // The pages lie in one place, the section window's.
+      {Form1, 0, 0, 795, 548}, {Form2, 0, 0, 795, 548}, {Form3, 0, 0, 795, 548},
+      {Form4, 0, 0, 795, 548}, {Form5, 0, 0, 795, 548}, {Form6, 0, 0, 795, 548},
       {Form7, 0, 0, 795, 548},
   };
   for (const auto& row : rows) {
@@ -45,10 +46,11 @@ TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
     EXPECT_FALSE(row.form->windowFlags() &
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         << name;
-    EXPECT_EQ(row.form->windowTitle().trimmed(), u"") << name;
+    // Before a language is chosen, the program's name in both.
+    EXPECT_EQ(row.form->windowTitle(), u"Сечения поверхностей / Surface Sections") << name;
     EXPECT_EQ(row.form->palette().color(QPalette::Window), QColor(128, 128, 128)) << name;
   }
-  EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(Form4->windowFlags() & Qt::FramelessWindowHint);
 }
 
 // The controls that Tab visits, in order, starting from the window.
@@ -64,12 +66,12 @@ TEST_F(ShellTest, TabOrderFollowsTheDesign) {
     TForm* form;
     QWidgetList order;
   } rows[] = {
-      {Form1,
-       {Form1->Memo1, Form1->Memo2, Form1->Memo3, Form1->Memo4, Form1->BitBtn1, Form1->BitBtn2}},
-      {Form2, {Form2->Memo1, Form2->Edit1, Form2->ComboBox1, Form2->BitBtn1}},
-      {Form3, {Form3->Memo1, Form3->Edit1}},
-      {Form4, {Form4->Memo1, Form4->Edit1}},
-      {Form5, {Form5->Memo1, Form5->Edit1}},
+      // The text boxes take no focus.
+      {Form1, {Form1->BitBtn1, Form1->BitBtn2}},
+      {Form2, {Form2->Edit1, Form2->ComboBox1, Form2->BitBtn1}},
+      {Form3, {Form3->Edit1}},
+      {Form4, {Form4->Edit1}},
+      {Form5, {Form5->Edit1}},
       {Form6, {Form6->BitBtn1}},
       {Form7,
        {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3, Form7->BitBtn9, Form7->BitBtn4,
@@ -150,7 +152,7 @@ TEST_F(ShellTest, ClosingAPageHidesItKeepsItsContentsAndTheWizardStartsAgain) {
   for (const TLabel* copy :
        {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
     EXPECT_EQ(copy->Caption(), u"2");
-  EXPECT_EQ(Form2->Memo1->Text().size(), 963);
+  EXPECT_EQ(Form2->Memo1->Text().size(), 811);
   EXPECT_EQ(Form2->BitBtn1->Caption(), u"to continue");
   Click(Form2->BitBtn1);
   EXPECT_EQ(Form3->Edit1->Text(), u"12");

@@ -27,11 +27,12 @@ void PrintTo(const Language& language, std::ostream* out) {
 const Language kLanguages[] = {
     {"Russian",
      1,
-     842,
+     818,
      u"продолжить"_s,
      u"Введите масштаб на оси Y - наибольшее натуральное число N>1"_s,
      u"Введите частоту сечений - натуральное число N<=67. Если N - делитель числа 67, то "
-     u"сечения будут через каждую 67/N - часть масштабной единицы."_s,
+     u"сечения будут через каждую 1/N масштабной единицы (через 67/N точек экрана). Если введете "
+     u"1, то сечения будут через каждую единицу масштаба."_s,
      u"!  Исправьте и нажмите <enter>"_s,
      u"Это не 1,2,4,5,10,20.  Исправьте и нажмите <enter>"_s,
      {u"уравнение"_s, u"масштаб"_s, u"частота сечений"_s, u"разрешающий коэффициент"_s,
@@ -40,11 +41,12 @@ const Language kLanguages[] = {
       u"масштаб"_s, u"уравнение"_s, u"выход"_s}},
     {"English",
      2,
-     963,
+     811,
      u"to continue"_s,
      u"Write a scale on the Y - axis - the largest natural number N>1"_s,
-     u"Write a section frequency - a natural number N<=67. If N is a divisor of the number 67 "
-     u"then the sections will be every other 67/N - part of scale unit.If you will write 1"_s,
+     u"Write a section frequency - a natural number N<=67. If N is a divisor of the number 67, "
+     u"the sections will be drawn at every 1/N of a scale unit (67/N pixels apart). If you write "
+     u"1, the sections will be drawn at every scale unit."_s,
      u"!  Correct and press <enter>"_s,
      u"It is not 1,2,4,5,10,20.  Correct and press <enter>"_s,
      {u"equation"_s, u"scale"_s, u"frequency"_s, u"resolution coefficient"_s, u"to continue"_s},
@@ -106,7 +108,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_TRUE(Form4->Memo1->Text().startsWith(language.frequencyPromptStart));
   EXPECT_TRUE(Form4->Memo1->Text().endsWith(u"<enter>"));
   EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
-  EXPECT_FALSE(Form4->windowFlags() & Qt::WindowTitleHint);
+  EXPECT_TRUE(Form4->windowFlags() & Qt::WindowTitleHint);
 
   // Frequency page.
   Enter(Form4->Edit1);
@@ -131,7 +133,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_EQ(Form6->Label3->Caption(), u"67");
   EXPECT_EQ(Form6->Label10->Caption(), u"67");
   EXPECT_EQ(Form4->Label1->Caption(), u"N=0"_s + language.correct) << "messages stay";
-  EXPECT_EQ(Form5->Memo1->Text().size(), language.code == 1 ? 396 : 390);
+  EXPECT_EQ(Form5->Memo1->Text().size(), language.code == 1 ? 397 : 390);
   EXPECT_EQ(Form5->focusWidget(), Form5->Edit1);
 
   // Resolution page.

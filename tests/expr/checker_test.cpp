@@ -67,6 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Columns count characters, not bytes.
         Refusal{"x²+y²=z", F::OutsideCharacter, 1, "²", "^2"},
         Refusal{"ж=x", F::OutsideCharacter, 0, "ж"},
+        // The Cyrillic letters that look like x, y, z: the Latin one, and the keyboard's layout.
+        Refusal{"z=х^2", F::OutsideCharacter, 2, "х", "x",
+                "The character “х” cannot stand in an equation: it is written with digits, x, y, "
+                "z, function names, + - * / ^ ( ) and = (write x). “х” is a Cyrillic letter: "
+                "switch the keyboard to the Latin layout",
+                "Знак «х» не входит в запись уравнения: в ней цифры, x, y, z, имена функций, "
+                "+ - * / ^ ( ) и = (напишите x). «х» - русская буква: переключите клавиатуру на "
+                "латинскую раскладку"},
+        Refusal{"z=x+У", F::OutsideCharacter, 4, "У", "y"},
+        Refusal{"з=x", F::OutsideCharacter, 0, "з", "z"},
         Refusal{"x\xff", F::OutsideCharacter, 1, "\uFFFD"},
         Refusal{"1 2*x", F::BlankInsideWord, 1, "1 2", "",
                 "A blank inside “1 2”: numbers and names are written without blanks, and * stands "
@@ -75,10 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"z = sin  x", F::BlankInsideWord, 7, "sin  x"},
         Refusal{"foo(x)", F::UnknownName, 0, "foo", "",
                 "Unknown name “foo”. Known are x, y, z and the functions exp, ln, lg, sin, cos, "
-                "tg, pig, dog, boy, cat, sh, ch, th, abs, arctg, arcctg, arcsin, arccos, r2, r3, "
-                "...",
+                "tg, arctg, arcctg, arcsin, arccos, sh, ch, th, abs, r2, r3, ...",
                 "Неизвестное имя «foo». Известны: x, y, z и функции exp, ln, lg, sin, cos, tg, "
-                "pig, dog, boy, cat, sh, ch, th, abs, arctg, arcctg, arcsin, arccos, r2, r3, ..."},
+                "arctg, arcctg, arcsin, arccos, sh, ch, th, abs, r2, r3, ..."},
         Refusal{"Sin(x)", F::UnknownName, 0, "Sin", "sin"},
         Refusal{"X+y", F::UnknownName, 0, "X", "x"},
         Refusal{"z=tan(x)", F::UnknownName, 2, "tan", "tg"},
