@@ -7,6 +7,7 @@
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "scene/picture_file.h"
 
 namespace sections {
 namespace {
@@ -69,6 +70,26 @@ void BM_PaintPicture(benchmark::State& state) {
   state.SetLabel(copy ? "ToImage" : "View");
 }
 BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A PNG file's bytes of the box at N = 2 (as `sections-cli render` of an empty box writes), or
+// of the box with a sweep's worth of lines on it: the encoder that every saved picture ends with.
+void BM_PngBytes(benchmark::State& state) {
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  const Layout l = ComputeLayout(2, kDesignClientWidth, kDesignClientHeight);
+  DrawBox(canvas, l);
+  if (state.range(0) == 1) {
+    for (int y = l.PlaneTop; y <= l.PlaneBottom; y += 3) {
+      for (int x = l.PlaneLeft; x <= l.PlaneRight; ++x) canvas.SetPixel(x, y + (x / 7) % 3, 255);
+    }
+  }
+  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 2 -o e.png"};
+  std::size_t size = 0;
+  for (auto _ : state)
+    size = static_cast<std::size_t>(PictureBytes(canvas, PictureFormat::Png, info).size());
+  state.counters["bytes"] = static_cast<double>(size);
+  state.SetLabel(state.range(0) == 1 ? "lines" : "box");
+}
+BENCHMARK(BM_PngBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sections

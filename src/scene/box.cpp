@@ -167,8 +167,12 @@ void AxesStamp::Record(const Canvas& canvas, const Layout& layout) {
   }
   // The operations that drew them, after the blank's fill, for a canvas's display list.
   drawingRecorded_ = a.Records();
-  drawing_.clear();
-  if (drawingRecorded_) drawing_.assign(a.Drawing().Ops.begin() + 1, a.Drawing().Ops.end());
+  drawing_.reset();
+  if (drawingRecorded_) {
+    auto drawing = std::make_shared<DisplayList>();
+    drawing->Ops.assign(a.Drawing().Ops.begin() + 1, a.Drawing().Ops.end());
+    drawing_ = std::move(drawing);
+  }
   pen_ = a.Pen;
   brush_ = a.Brush;
   font_ = a.Font;

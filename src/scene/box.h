@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,7 +54,7 @@ class AxesStamp {
   QRect bounds_;
   // What drew them, when recorded from a canvas that records its drawing.
   bool drawingRecorded_ = false;
-  std::vector<DisplayList::Op> drawing_;
+  std::shared_ptr<const DisplayList> drawing_;
   TPen pen_;
   TBrush brush_;
   TFont font_;

@@ -117,10 +117,11 @@ class Canvas {
   void MarkSection(Axis axis, int offset, TColor color);
 
   bool Records() const { return records_; }
-  // Adds operations to the display list as if they had been drawn, for pixels written from a
-  // recording of their drawing (SetPixelsAt); nothing when not recording.
-  void AddToDrawing(std::span<const DisplayList::Op> ops) {
-    if (records_) drawing_.Ops.insert(drawing_.Ops.end(), ops.begin(), ops.end());
+  // Adds the operations of drawing to the display list as if they had been drawn, for pixels
+  // written from a recording of their drawing (SetPixelsAt); nothing when not recording. They
+  // are shared, not copied: a Repeat of them.
+  void AddToDrawing(const std::shared_ptr<const DisplayList>& drawing) {
+    if (records_) drawing_.Ops.emplace_back(DisplayList::Repeat{drawing});
   }
   // What has been drawn since the canvas was made or last cleared; empty when not recording.
   const DisplayList& Drawing() const { return drawing_; }

@@ -6,13 +6,13 @@ namespace sections {
 
 MarkedPicture LastMarkedPicture(const DisplayList& list) {
   MarkedPicture picture;
-  for (const DisplayList::Op& op : list.Ops) {
+  ForEachDrawn(list, [&picture](const DisplayList::Op& op) {
     if (const auto* scene = std::get_if<DisplayList::SceneMark>(&op)) {
       picture = {scene->Scale, {}};
     } else if (const auto* section = std::get_if<DisplayList::SectionMark>(&op)) {
       if (picture.Scale != 0) picture.Sections.push_back(*section);
     }
-  }
+  });
   return picture;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <variant>
@@ -67,11 +68,30 @@ struct DisplayList {
     TColor Color;
     friend bool operator==(const SectionMark&, const SectionMark&) = default;
   };
-  using Op =
-      std::variant<Fill, Polygon, Polyline, Ellipse, Text, TracedLine, SceneMark, SectionMark>;
+  // The operations of another list, drawn here in their order: a part of the picture drawn
+  // again and again (the axes after every section of a sweep) is held once however often it is
+  // drawn. Never a fill or a mark.
+  struct Repeat {
+    std::shared_ptr<const DisplayList> Drawing;
+  };
+  using Op = std::variant<Fill, Polygon, Polyline, Ellipse, Text, TracedLine, SceneMark,
+                          SectionMark, Repeat>;
 
   std::vector<Op> Ops;
 };
+
+// Calls visit(op) for every operation of list in drawing order, those of each Repeat in its
+// place: the list as it was drawn, with no Repeat in it.
+template <typename Visit>
+void ForEachDrawn(const DisplayList& list, Visit&& visit) {
+  for (const DisplayList::Op& op : list.Ops) {
+    if (const auto* repeat = std::get_if<DisplayList::Repeat>(&op)) {
+      ForEachDrawn(*repeat->Drawing, visit);
+    } else {
+      visit(op);
+    }
+  }
+}
 
 // The scale of the last scene mark and the sections marked after it, in drawing order: the
 // steps that draw the current picture again. Scale is 0 when nothing has marked a scene.

@@ -156,6 +156,7 @@ struct Painter {
   }
   void operator()(const DisplayList::SceneMark&) const {}
   void operator()(const DisplayList::SectionMark&) const {}
+  void operator()(const DisplayList::Repeat&) const {}  // ForEachDrawn takes them apart
 };
 
 void RequireDrawing(const Canvas& canvas) {
@@ -281,7 +282,7 @@ void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const Painter paint{painter};
-  for (const DisplayList::Op& op : drawing.Ops) std::visit(paint, op);
+  ForEachDrawn(drawing, [&paint](const DisplayList::Op& op) { std::visit(paint, op); });
   painter.restore();
 }
 

@@ -21,10 +21,17 @@
 namespace sections {
 namespace {
 
+// The operations of list as drawn, each Repeat's in its place.
+std::vector<DisplayList::Op> Drawn(const DisplayList& list) {
+  std::vector<DisplayList::Op> ops;
+  ForEachDrawn(list, [&ops](const DisplayList::Op& op) { ops.push_back(op); });
+  return ops;
+}
+
 template <typename Op>
 std::vector<Op> OpsOf(const DisplayList& list) {
   std::vector<Op> ops;
-  for (const DisplayList::Op& op : list.Ops) {
+  for (const DisplayList::Op& op : Drawn(list)) {
     if (const Op* found = std::get_if<Op>(&op)) ops.push_back(*found);
   }
   return ops;
@@ -108,7 +115,8 @@ TEST(DisplayList, TracedLineRunsFromOneEndToTheOther) {
   EXPECT_EQ(canvas.Pixel(1, 1), clBlue);
 }
 
-// The sweeps' axes written from a recording of their pixels are recorded as DrawAxes draws them.
+// The sweeps' axes written from a recording of their pixels are recorded as DrawAxes draws them,
+// and held once however often they are drawn.
 TEST(DisplayList, StampedAxesAreRecordedAsDrawn) {
   const Layout layout = ComputeLayout(5, kDesignClientWidth, kDesignClientHeight);
   Canvas drawn(kDesignClientWidth, kDesignClientHeight, Canvas::Recording::On);
@@ -118,10 +126,19 @@ TEST(DisplayList, StampedAxesAreRecordedAsDrawn) {
     DrawAxes(drawn, layout);
     stamp.Draw(stamped, layout);
   }
-  ASSERT_EQ(stamped.Drawing().Ops.size(), drawn.Drawing().Ops.size());
-  for (std::size_t i = 0; i < drawn.Drawing().Ops.size(); ++i) {
-    EXPECT_EQ(stamped.Drawing().Ops[i].index(), drawn.Drawing().Ops[i].index()) << i;
+  const std::vector<DisplayList::Op> stampedOps = Drawn(stamped.Drawing());
+  const std::vector<DisplayList::Op> drawnOps = Drawn(drawn.Drawing());
+  ASSERT_EQ(stampedOps.size(), drawnOps.size());
+  for (std::size_t i = 0; i < drawnOps.size(); ++i) {
+    EXPECT_EQ(stampedOps[i].index(), drawnOps[i].index()) << i;
   }
+  std::vector<const DisplayList*> repeated;
+  for (const DisplayList::Op& op : stamped.Drawing().Ops) {
+    if (const auto* repeat = std::get_if<DisplayList::Repeat>(&op))
+      repeated.push_back(repeat->Drawing.get());
+  }
+  ASSERT_EQ(repeated.size(), 3u);
+  EXPECT_EQ(repeated.front(), repeated.back());
   EXPECT_EQ(OpsOf<DisplayList::Text>(stamped.Drawing()).back().Chars,
             OpsOf<DisplayList::Text>(drawn.Drawing()).back().Chars);
 }
