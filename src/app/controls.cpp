@@ -15,7 +15,7 @@
 namespace sections {
 
 QFont ArialFont(int pixelHeight) {
-  QFont font(QStringLiteral("Arial"));
+  QFont font(QString::fromLatin1(kTextFamily));
   font.setPixelSize(pixelHeight);
   return font;
 }

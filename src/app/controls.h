@@ -19,7 +19,7 @@ namespace sections {
 // The system's three-dimensional light colour, as the classic desktop scheme has it.
 inline constexpr TColor cl3DLight = 0xC0C0C0;
 
-// Arial at a character height in pixels; fontconfig maps it to Liberation Sans.
+// The program's text face, Liberation Sans (Arial's metrics), at a character height in pixels.
 QFont ArialFont(int pixelHeight);
 
 // The size of every page of the wizard, the section window's: the pages take each other's place.

@@ -40,7 +40,8 @@ int PixelSizeOf(int points) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont result(QString::fromStdString(font.Name));
+  QFont result(font.Name == "Arial" ? QString::fromLatin1(kTextFamily)
+                                    : QString::fromStdString(font.Name));
   result.setPixelSize(PixelSizeOf(font.Size));
   return result;
 }

@@ -34,6 +34,10 @@ struct TBrush {
 };
 std::ostream& operator<<(std::ostream& out, const TBrush& brush);
 
+// The family every text is drawn in, asked for by name: Liberation Sans (fonts-liberation), with
+// Arial's metrics. A font named "Arial" is drawn in it, wherever fontconfig would send Arial.
+inline constexpr const char* kTextFamily = "Liberation Sans";
+
 struct TFont {
   int Size = 8;  // points at 96 dpi
   TColor Color = clBlack;

@@ -87,10 +87,12 @@ QPolygonF Simplified(const QPolygonF& line) {
   return kept;
 }
 
-// The family the system draws a font name with (Arial is Liberation Sans on Debian), so that
-// the file names the face whose metrics placed the text.
+// The family the system draws a font name with (Arial is drawn in Liberation Sans), so that the
+// file names the face whose metrics placed the text.
 QString DrawnFamily(const std::string& name) {
-  return QFontInfo(QFont(QString::fromStdString(name))).family();
+  return QFontInfo(QFont(name == "Arial" ? QString::fromLatin1(kTextFamily)
+                                         : QString::fromStdString(name)))
+      .family();
 }
 
 struct Painter {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
+
+#include "app/startup.h"
 
 namespace {
 QtMessageHandler qtHandler = nullptr;
@@ -12,6 +15,8 @@ void DropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const 
   // And for every dialog and menu that a test opens.
   if (text == QLatin1String("This plugin does not support propagateSizeHints()")) return;
   if (text == QLatin1String("This plugin does not support grabbing the keyboard")) return;
+  // Where ctest runs without a runtime directory; nothing here keeps a file there.
+  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
   qtHandler(type, context, text);
 }
 }  // namespace
@@ -20,7 +25,10 @@ int main(int argc, char** argv) {
   qtHandler = qInstallMessageHandler(DropRaiseWarnings);
   // Test discovery runs this program outside ctest's environment too.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Whatever Qt would keep in the user's folders goes to its test locations.
+  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  sections::UseProgramDefaults();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

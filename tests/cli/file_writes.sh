@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# sections-cli render and the file system. Usage: file_writes.sh CASE CLI DIR
+# sections-cli render and the file system, in a directory of the run's own that is removed at
+# its end. Usage: file_writes.sh CASE CLI
 #   raw_name          a name that is not UTF-8 is written as given, and no other file
 #   full_file_system  a file system too small for the picture: exit 1 with the reason, the old
-#                     file kept, no partial file left; needs a private mount (skipped without one)
+#                     file kept, no partial file left; runs in a mount namespace of its own,
+#                     as a user namespace's root where the caller is not root (skipped where
+#                     neither can be had)
 set -euo pipefail
-case=$1 cli=$2 dir=$3
+case=$1 cli=$2
 
 fail() { echo "$*" >&2; exit 1; }
 only_file() {
@@ -15,17 +18,25 @@ only_file() {
 
 case $case in
   raw_name)
-    rm -rf "$dir" && mkdir -p "$dir"
+    dir=$(mktemp -d --tmpdir sections-cli-test.XXXXXX)
+    trap 'rm -rf "$dir"' EXIT
     name=$'r\xff\xfe.png'
     "$cli" render --scale 2 -o "$dir/$name"
     only_file "$name"
     ;;
   full_file_system)
     if [ "${SECTIONS_PRIVATE_MOUNT:-}" != 1 ]; then
-      mkdir -p "$dir"
-      unshare -m true 2>/dev/null || { echo "no private mount namespace: skipped"; exit 77; }
-      SECTIONS_PRIVATE_MOUNT=1 exec unshare -m bash "$0" "$@"
+      unshare=(unshare -m)
+      [ "$(id -u)" -eq 0 ] || unshare=(unshare -r -m)
+      "${unshare[@]}" true 2>/dev/null ||
+        { echo "no mount namespace of our own (${unshare[*]} fails): skipped"; exit 77; }
+      dir=$(mktemp -d --tmpdir sections-cli-test.XXXXXX)
+      status=0
+      SECTIONS_PRIVATE_MOUNT=1 SECTIONS_DIR=$dir "${unshare[@]}" bash "$0" "$@" || status=$?
+      rmdir "$dir"
+      exit $status
     fi
+    dir=$SECTIONS_DIR
     # Two pages: room for the old file, not for the picture (about 11 KB).
     mount -t tmpfs -o size=8k tmpfs "$dir" || { echo "cannot mount a tmpfs: skipped"; exit 77; }
     echo old > "$dir/box.png"

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -372,7 +373,9 @@ TEST(Canvas, TwelvePointTextIsSixteenPixelArial) {
 TEST(Canvas, SavePngWritesThePicture) {
   Canvas canvas(5, 4);
   canvas.SetPixel(1, 2, 255);
-  const std::string path = testing::TempDir() + "canvas_test.png";
+  const QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath(QStringLiteral("canvas.png")).toStdString();
   ASSERT_EQ(canvas.SavePng(path), "");
   const QImage image(QString::fromStdString(path));
   ASSERT_EQ(image.size(), QSize(5, 4));

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+class QApplication;
+
+namespace sections {
+
+// The desktop program's start, before any window exists.
+
+// Creates the application. A display that cannot be reached ends the program with exit status
+// 2 and one line saying so, instead of Qt's abort; a runtime directory left unset (su, ssh,
+// containers) is no reason for a warning, since the program keeps nothing there.
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
+
+// What every window and dialog shares: every text in Liberation Sans by name (Qt's own dialogs
+// would otherwise take the system's default family, a monospace one where only
+// fonts-liberation is installed), and no settings file, the file dialog's history included.
+void UseProgramDefaults();
+
+}  // namespace sections
