@@ -28,12 +28,12 @@ bool TApplication::Dispatch(const std::function<void()>& handler) {
   return false;
 }
 
-void UseQtTranslations(int languageCode) {
+void UseQtTranslations(MessageLanguage language) {
   static QTranslator russian;
   static bool installed = false;
   if (installed) QCoreApplication::removeTranslator(&russian);
   installed =
-      languageCode == 1 &&
+      language == MessageLanguage::Russian &&
       (!russian.isEmpty() || russian.load(QStringLiteral("qtbase_ru"),
                                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) &&
       QCoreApplication::installTranslator(&russian);

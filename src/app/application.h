@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "expr/checker.h"
+
 class QWidget;
 
 namespace sections {
@@ -47,9 +49,9 @@ class TApplication {
 
 extern TApplication Application;
 
-// Qt's own texts (file dialogs, message boxes, the edit boxes' menus) in the language of
-// LanguageCode, from Qt's translations where they are installed; English otherwise.
-void UseQtTranslations(int languageCode);
+// Qt's own texts (file dialogs, message boxes, the edit boxes' menus) in language, from Qt's
+// translations where they are installed; English otherwise.
+void UseQtTranslations(MessageLanguage language);
 
 // Shows window, in front of the others and active.
 void ShowWindow(QWidget& window);

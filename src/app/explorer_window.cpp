@@ -13,10 +13,7 @@
 #include <QScreen>
 
 #include "app/application.h"
-#include "app/convert.h"
-#include "app/forms.h"
 #include "app/section_window.h"
-#include "app/summary_page.h"
 #include "app/texts.h"
 #include "sections/flat_view.h"
 #include "sections/recipe.h"
@@ -42,7 +39,7 @@ std::vector<int> DescriptionChanges(const std::vector<SectionShape>& shapes) {
   return changes;
 }
 
-TForm8::TForm8()
+TForm8::TForm8(TForm7& sections)
     : TForm(800, 0, kViewSide, 716),
       Label1(new TLabel(this, 12, 8, 24, clWhite)),
       BitBtn1(new TBitBtn(this, 8, 648, 56, 25, 19, fixed_texts::kSweepX.toString())),
@@ -53,6 +50,7 @@ TForm8::TForm8()
       Label2(new TLabel(this, 12, 684, 19, clWhite)),
       View(new QWidget(this)),
       Canvas(kViewSide, kViewSide, sections::Canvas::Recording::On),
+      sections_(sections),
       texts_(&kEnglishTexts),
       save_(this, QStringLiteral("section.png"), [this] { SavePictureClick(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -69,32 +67,33 @@ TForm8::TForm8()
                    [this] { Application.Dispatch([this] { ComputeNextMark(); }); });
 }
 
-void TForm8::Open() {
+void TForm8::Open(std::optional<ExplorerPlace> at) {
   SectionState state;
-  state.ClientWidth = Form7->ClientWidth();
-  state.ClientHeight = Form7->ClientHeight();
-  Form7->ReadSweepParameters(state);
+  state.ClientWidth = sections_.ClientWidth();
+  state.ClientHeight = sections_.ClientHeight();
+  sections_.ReadSweepParameters(state);
   CheckSweepParameters(state);
   ComputeSharedLayout(state);
   State = std::move(state);
-  const int languageCode = StrToInt(Form6->Label11->Caption());
-  texts_ = &TextsFor(languageCode);
+  texts_ = &TextsFor(LanguageOf(TheLesson->Get()));
   marks_ = {};
-  const Axis family = Form7->State.SweepX ? Axis::X : Form7->State.SweepY ? Axis::Y : Axis::Z;
+  const SectionState& shown = sections_.State;
+  const Axis family = at ? at->Family : shown.SweepX ? Axis::X : shown.SweepY ? Axis::Y : Axis::Z;
   KeepOnScreen();
   Show();
   TrackBar1->setFocus(Qt::OtherFocusReason);
-  SelectFamily(family);
+  SelectFamily(family, at ? std::optional<int>(at->Offset) : std::nullopt);
 }
 
 void TForm8::KeepOnScreen() {
   // The desktop frames the explorer as it frames the section window, which is on screen now;
   // the explorer's own frame is known only once it has been shown.
-  const QRect inner = Form7->geometry();
-  const QRect outer = Form7->frameGeometry();
+  const QRect inner = sections_.geometry();
+  const QRect outer = sections_.frameGeometry();
   const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  const QScreen* screen = Form7->screen() ? Form7->screen() : QGuiApplication::primaryScreen();
+  const QScreen* screen =
+      sections_.screen() ? sections_.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   move(PlacedOnScreen(QRect(pos(), size().grownBy(frame)), screen->availableGeometry()));
 }
@@ -118,15 +117,17 @@ void TForm8::BitBtn3Click() {
   SelectFamily(Axis::Z);
 }
 
-void TForm8::SelectFamily(Axis axis) {
+void TForm8::SelectFamily(Axis axis, std::optional<int> offset) {
   axis_ = axis;
   markTimer_.stop();
   offsets_ = SweepOffsets(State.Layout, axis, State.Parameters.Frequency);
   BitBtn4->SetCaption(atlas_ ? texts_->SectionView.toString() : texts_->AtlasCommand.toString());
-  // The section nearest h = 0 first.
+  // The section nearest the offset asked for, h = 0 unless one is, first.
+  const int wanted = offset.value_or(0);
   int nearest = 0;
   for (std::size_t k = 0; k < offsets_.size(); ++k) {
-    if (std::abs(offsets_[k]) < std::abs(offsets_[static_cast<std::size_t>(nearest)]))
+    if (std::abs(offsets_[k] - wanted) <
+        std::abs(offsets_[static_cast<std::size_t>(nearest)] - wanted))
       nearest = static_cast<int>(k);
   }
   const QSignalBlocker quiet(TrackBar1);
@@ -163,6 +164,7 @@ void TForm8::Redraw() {
   }
   update();
   UpdateOverlay();
+  TheLesson->SetExplorer(ExplorerPlace{axis_, Offset()});
 }
 
 void TForm8::DrawSingle() {
@@ -191,7 +193,7 @@ void TForm8::DrawFamilyAtlas() {
 
 void TForm8::UpdateOverlay() {
   std::vector<Point> section = ObliqueSectionPixels(State, axis_, Offset());
-  Form7->SetOverlay(OutlinePixels(State.Layout, axis_, Offset()), std::move(section));
+  sections_.SetOverlay(OutlinePixels(State.Layout, axis_, Offset()), std::move(section));
 }
 
 void TForm8::StartMarks() {
@@ -260,7 +262,8 @@ void TForm8::paintEvent(QPaintEvent* event) {
 
 void TForm8::closeEvent(QCloseEvent* event) {
   markTimer_.stop();
-  if (Form7 != nullptr) Form7->ClearOverlay();
+  sections_.ClearOverlay();
+  TheLesson->SetExplorer(std::nullopt);
   TForm::closeEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/controls.h"
+#include "app/lesson_model.h"
 #include "app/picture_dialog.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
@@ -22,6 +23,7 @@
 namespace sections {
 
 struct LanguageTexts;
+class TForm7;
 
 // The explorer: one section of the surface at a time, in true shape on its own plane, with a
 // slider for h over the family's offsets, linked to the section window, which shows the current
@@ -32,7 +34,8 @@ class TForm8 : public TForm {
   static constexpr int kViewSide = kFlatViewSide;  // the square view
   static constexpr int kViewTop = 40;
 
-  TForm8();
+  // Linked to that section window.
+  explicit TForm8(TForm7& sections);
 
   TLabel* const Label1;    // heading: the plane and its h, "z = 0.500"
   TBitBtn* const BitBtn1;  // the families x = h, y = h, z = h
@@ -52,10 +55,11 @@ class TForm8 : public TForm {
   // section window's layout. Nothing here touches the section window's state.
   SectionState State;
 
-  // Reads the parameters from the section window and the store, shows the window with the
-  // family of the section window's last sweep (z = h if none) at the h nearest 0, and puts the
-  // overlay on the section window. Throws where a sweep's conversions and checks would.
-  void Open();
+  // Reads the parameters from the section window and the lesson, shows the window with the
+  // family of the section window's last sweep (z = h if none) at the h nearest 0, or at the
+  // place given (its nearest section), and puts the overlay on the section window. Throws where
+  // a sweep's checks would.
+  void Open(std::optional<ExplorerPlace> at = std::nullopt);
 
   void BitBtn1Click();
   void BitBtn2Click();
@@ -94,7 +98,8 @@ class TForm8 : public TForm {
   // Moves the window, where it would reach past the section window's screen, onto its
   // available part.
   void KeepOnScreen();
-  void SelectFamily(Axis axis);
+  // At the section nearest offset, or nearest h = 0.
+  void SelectFamily(Axis axis, std::optional<int> offset = std::nullopt);
   void Redraw();
   void DrawSingle();
   void DrawFamilyAtlas();
@@ -102,6 +107,7 @@ class TForm8 : public TForm {
   void StartMarks();
   void ComputeNextMark();
 
+  TForm7& sections_;
   const LanguageTexts* texts_;
   Axis axis_ = Axis::Z;
   std::vector<int> offsets_;

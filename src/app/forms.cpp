@@ -1,14 +1,19 @@
 #include "app/forms.h"
 
+#include <optional>
+
+#include "app/application.h"
 #include "app/explorer_window.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"
+#include "app/lesson_model.h"
 #include "app/resolution_page.h"
 #include "app/scale_page.h"
 #include "app/section_window.h"
 #include "app/summary_page.h"
 #include "app/texts.h"
 #include "app/title_page.h"
+#include "app/window_switch.h"
 
 namespace sections {
 
@@ -20,8 +25,108 @@ TForm5* Form5 = nullptr;
 TForm6* Form6 = nullptr;
 TForm7* Form7 = nullptr;
 TForm8* Form8 = nullptr;
+WindowSwitch* Windows = nullptr;
+
+namespace {
+
+// The switch between the windows made here.
+class FormSwitch final : public WindowSwitch {
+ public:
+  void Open(ProgramWindow window, const QWidget& previous) override {
+    switch (window) {
+      case ProgramWindow::Title:
+        Form1->ShowInPlaceOf(previous);
+        return;
+      case ProgramWindow::Introduction:
+        Form2->Open(previous);
+        return;
+      case ProgramWindow::Scale:
+        Form3->Open(previous);
+        return;
+      case ProgramWindow::Frequency:
+        Form4->Open(previous);
+        return;
+      case ProgramWindow::Resolution:
+        Form5->Open(previous);
+        return;
+      case ProgramWindow::Summary:
+        Form6->Open(previous);
+        return;
+      case ProgramWindow::Sections:
+        Form7->Open(previous);
+        return;
+      case ProgramWindow::Explorer:
+        Form8->Open();
+        return;
+    }
+  }
+
+  void Close(ProgramWindow window) override { FormOf(window)->Close(); }
+
+  void FollowLanguage() {
+    const std::optional<MessageLanguage> language = TheLesson->Get().Language;
+    if (!language || language == named_) return;
+    named_ = language;
+    UseQtTranslations(*language);
+    NameWindows(TextsFor(*language));
+  }
+
+  void Return(ProgramWindow page) override {
+    // A refusal shown for an earlier value would be out of place (or wrong, for a bound that has
+    // changed) next to the emptied box.
+    const auto empty = [](TEdit* edit, TLabel* message) {
+      edit->SetText({});
+      message->SetCaption({});
+    };
+    empty(Form5->Edit1, Form5->Label1);
+    if (page != ProgramWindow::Resolution) empty(Form4->Edit1, Form4->Label1);
+    if (page == ProgramWindow::Scale || page == ProgramWindow::Introduction)
+      empty(Form3->Edit1, Form3->Label2);
+    FormOf(page)->ShowInPlaceOf(*Form7);
+    TEdit* const box = page == ProgramWindow::Introduction ? Form2->Edit1
+                       : page == ProgramWindow::Scale      ? Form3->Edit1
+                       : page == ProgramWindow::Frequency  ? Form4->Edit1
+                                                           : Form5->Edit1;
+    box->SetFocus();
+    if (page == ProgramWindow::Introduction) box->selectAll();
+  }
+
+ private:
+  std::optional<MessageLanguage> named_;
+
+  static TForm* FormOf(ProgramWindow window) {
+    switch (window) {
+      case ProgramWindow::Title:
+        return Form1;
+      case ProgramWindow::Introduction:
+        return Form2;
+      case ProgramWindow::Scale:
+        return Form3;
+      case ProgramWindow::Frequency:
+        return Form4;
+      case ProgramWindow::Resolution:
+        return Form5;
+      case ProgramWindow::Summary:
+        return Form6;
+      case ProgramWindow::Sections:
+        return Form7;
+      case ProgramWindow::Explorer:
+        break;
+    }
+    return Form8;
+  }
+};
+
+template <typename Form>
+void Destroy(Form*& form) {
+  delete form;
+  form = nullptr;
+}
+
+}  // namespace
 
 void CreateForms() {
+  TheLesson = new LessonModel;
   Form1 = new TForm1;
   Form2 = new TForm2;
   Form3 = new TForm3;
@@ -29,12 +134,16 @@ void CreateForms() {
   Form5 = new TForm5;
   Form6 = new TForm6;
   Form7 = new TForm7;
-  Form8 = new TForm8;
+  Form8 = new TForm8(*Form7);
   Form2->BackPage = Form1;
   Form3->BackPage = Form2;
   Form4->BackPage = Form3;
   Form5->BackPage = Form4;
   Form6->BackPage = Form5;
+  Windows = new FormSwitch;
+  // The windows' titles, their controls' names and Qt's own texts follow the lesson's language.
+  QObject::connect(TheLesson, &LessonModel::Changed, Form1,
+                   [] { static_cast<FormSwitch*>(Windows)->FollowLanguage(); });
 }
 
 void NameWindows(const LanguageTexts& texts) {
@@ -53,14 +162,6 @@ void NameWindows(const LanguageTexts& texts) {
   for (const auto& [control, name] : names) control->setAccessibleName(name.toString());
 }
 
-namespace {
-template <typename Form>
-void Destroy(Form*& form) {
-  delete form;
-  form = nullptr;
-}
-}  // namespace
-
 void DestroyForms() {
   Destroy(Form8);
   Destroy(Form7);
@@ -70,6 +171,8 @@ void DestroyForms() {
   Destroy(Form3);
   Destroy(Form2);
   Destroy(Form1);
+  Destroy(Windows);
+  Destroy(TheLesson);
 }
 
 }  // namespace sections

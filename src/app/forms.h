@@ -21,13 +21,14 @@ extern TForm6* Form6;
 extern TForm7* Form7;
 extern TForm8* Form8;  // the explorer, opened from the section window
 
-// Creates the windows, hidden, Form1 first and Form8 last.
+// Creates the lesson (TheLesson), then the windows, hidden, Form1 first and Form8 last, and the
+// switch between them (Windows).
 void CreateForms();
 struct LanguageTexts;
 // Titles the windows and names their controls for screen readers in the language of texts.
 void NameWindows(const LanguageTexts& texts);
 
-// Destroys them, Form8 first. Never call it from inside a handler.
+// Destroys them, Form8 first, and then the lesson. Never call it from inside a handler.
 void DestroyForms();
 
 }  // namespace sections

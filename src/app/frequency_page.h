@@ -4,21 +4,24 @@
 
 namespace sections {
 
+struct LanguageTexts;
+
 // The frequency page: takes the section frequency.
 class TForm4 : public TForm {
  public:
   TForm4();
 
   TLabel* const Label1;  // the message
-  TLabel* const Label2;  // hidden: MaxFrequency
-  TLabel* const Label3;  // hidden: LanguageCode
   TMemo* const Memo1;
   TEdit* const Edit1;
 
+  // Shown from the scale page: the prompt with the bound of the lesson's scale, in its
+  // language.
+  void Open(const QWidget& previous);
   void Edit1KeyPress(QChar& key);
 
  private:
-  void Edit1Enter(int languageCode);
+  void Edit1Enter(const LanguageTexts& texts);
 };
 
 }  // namespace sections

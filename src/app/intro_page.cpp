@@ -1,21 +1,16 @@
 #include "app/intro_page.h"
 
-#include "app/convert.h"
-#include "app/forms.h"
 #include "app/key_filter.h"
-#include "app/scale_page.h"
-#include "app/section_window.h"
-#include "app/summary_page.h"
+#include "app/lesson_model.h"
 #include "app/texts.h"
+#include "app/window_switch.h"
 #include "expr/checker.h"
-#include "scene/layout.h"
 #include "sections/gallery.h"
 
 namespace sections {
 
 TForm2::TForm2()
     : TForm(0, 0, kPageWidth, kPageHeight),
-      Label2(new TLabel(this, 8, 520)),
       Memo1(new TMemo(this, 24, 72, 745, 273, 19)),
       Label1(new TLabel(this, 24, 360, 21, clWhite)),
       Edit1(new TEdit(this, 160, 352, 609)),
@@ -23,7 +18,6 @@ TForm2::TForm2()
       ComboBox1(new TComboBox(this, 160, 400, 609, 28, 16)),
       Label3(new TLabel(this, 24, 436, 19, clYellow)),
       BitBtn1(new TBitBtn(this, 312, 494, 139, 33, 21)) {
-  Label2->hide();
   // A refusal that names the accepted functions takes two lines.
   Label3->setWordWrap(true);
   Label3->setFixedSize(745, 50);
@@ -57,6 +51,14 @@ void TForm2::SetTexts(const LanguageTexts& texts) {
   ComboBox1->setCurrentIndex(chosen);
 }
 
+void TForm2::Open(const QWidget& previous) {
+  const LanguageTexts& texts = TextsFor(LanguageOf(TheLesson->Get()));
+  Memo1->SetText(texts.Introduction.toString());
+  BitBtn1->SetCaption(texts.ContinueCaption.toString());
+  SetTexts(texts);
+  ShowInPlaceOf(previous);
+}
+
 void TForm2::Edit1KeyPress(QChar& key) {
   if (key != kEnterKey) return;
   key = QChar();
@@ -71,14 +73,10 @@ void TForm2::ComboBox1Choose(int index) {
 }
 
 void TForm2::BitBtn1Click() {
-  const int languageCode = StrToInt(Label2->Caption());
-  // Every code but 1 is English here.
-  const LanguageTexts& texts = TextsFor(languageCode);
+  const MessageLanguage language = LanguageOf(TheLesson->Get());
   const QByteArray typed = Edit1->Text().toUtf8();
   const EquationCheck check = CheckEquation(std::string_view(typed.data(), typed.size()));
   if (!check.Accepted()) {
-    const MessageLanguage language =
-        languageCode == 1 ? MessageLanguage::Russian : MessageLanguage::English;
     Label3->SetCaption(QString::fromStdString(EquationMessage(check, language)));
     Edit1->SetFocus();
     Edit1->setCursorPosition(static_cast<int>(
@@ -86,15 +84,9 @@ void TForm2::BitBtn1Click() {
     return;
   }
   Label3->SetCaption({});
-  Form3->Memo1->SetText(texts.ScalePrompt.toString().arg(
-      LargestDrawableScale(Form7->ClientWidth(), Form7->ClientHeight())));
-  const QString shown = QString::fromStdString(check.shown);
-  Form6->Label1->SetCaption(shown);
-  Form7->Label3->SetCaption(shown);
-  Form6->Label9->SetCaption(QString::fromStdString(check.evaluable));
+  TheLesson->SetEquation(typed.toStdString(), check);
   Close();
-  Form3->ShowInPlaceOf(*this);
-  Form3->Edit1->SetFocus();
+  Windows->Open(ProgramWindow::Scale, *this);
 }
 
 }  // namespace sections

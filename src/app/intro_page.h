@@ -12,7 +12,6 @@ class TForm2 : public TForm {
  public:
   TForm2();
 
-  TLabel* const Label2;  // hidden: LanguageCode
   TMemo* const Memo1;
   TLabel* const Label1;  // heading "equation"
   TEdit* const Edit1;    // the equation, prefilled with the sample
@@ -23,10 +22,12 @@ class TForm2 : public TForm {
 
   // The headings and the gallery's names in the language of texts.
   void SetTexts(const LanguageTexts& texts);
+  // Shown from the title page: the introduction and the headings in the lesson's language.
+  void Open(const QWidget& previous);
 
   // The continue button, and Enter in the equation box: checks the equation; on a refusal shows
-  // why in the page's language and puts the cursor at the fault, otherwise writes the equation
-  // slots of the store and moves on to the scale page.
+  // why in the page's language and puts the cursor at the fault, otherwise puts the equation
+  // into the lesson and moves on to the scale page.
   void BitBtn1Click();
   // Every typed character reaches the box; Enter checks the equation as the button does.
   void Edit1KeyPress(QChar& key);

@@ -1,7 +1,8 @@
 #include "app/key_filter.h"
 
 #include "app/controls.h"
-#include "app/convert.h"
+#include "app/lesson_model.h"
+#include "app/texts.h"
 
 namespace sections {
 
@@ -15,11 +16,11 @@ void FilterEntryKey(QChar& key, const QString& editText) {
   key = QChar();
 }
 
-void EntryKeyPress(QChar& key, const TLabel& languageCode, const TEdit& edit,
-                   const std::function<void(int languageCode)>& enter) {
-  const int code = StrToInt(languageCode.Caption());
+void EntryKeyPress(QChar& key, const TEdit& edit,
+                   const std::function<void(const LanguageTexts& texts)>& enter) {
+  const LanguageTexts& texts = TextsFor(LanguageOf(TheLesson->Get()));
   FilterEntryKey(key, edit.Text());
-  if (key == kEnterKey) enter(code);
+  if (key == kEnterKey) enter(texts);
 }
 
 }  // namespace sections

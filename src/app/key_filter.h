@@ -16,11 +16,11 @@ inline constexpr QChar kEnterKey{13};
 void FilterEntryKey(QChar& key, const QString& editText);
 
 class TEdit;
-class TLabel;
+struct LanguageTexts;
 
-// The entry pages' key event: reads the page's own LanguageCode copy (on every key), filters
-// key, and on Enter runs the page's Enter handling with the language.
-void EntryKeyPress(QChar& key, const TLabel& languageCode, const TEdit& edit,
-                   const std::function<void(int languageCode)>& enter);
+// The entry pages' key event: filters key, and on Enter runs the page's Enter handling with the
+// texts of the lesson's language as it is at this key.
+void EntryKeyPress(QChar& key, const TEdit& edit,
+                   const std::function<void(const LanguageTexts& texts)>& enter);
 
 }  // namespace sections

@@ -4,20 +4,23 @@
 
 namespace sections {
 
+struct LanguageTexts;
+
 // The resolution page: takes the resolution coefficient.
 class TForm5 : public TForm {
  public:
   TForm5();
 
   TLabel* const Label1;  // the message
-  TLabel* const Label2;  // hidden: LanguageCode
   TMemo* const Memo1;
   TEdit* const Edit1;
 
+  // Shown from the frequency page: the prompt in the lesson's language.
+  void Open(const QWidget& previous);
   void Edit1KeyPress(QChar& key);
 
  private:
-  void Edit1Enter(int languageCode);
+  void Edit1Enter(const LanguageTexts& texts);
 };
 
 }  // namespace sections

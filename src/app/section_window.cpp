@@ -12,17 +12,9 @@
 #include <QShowEvent>
 
 #include "app/application.h"
-#include "app/convert.h"
-#include "app/explorer_window.h"
-#include "app/forms.h"
-#include "app/frequency_page.h"
-#include "app/intro_page.h"
 #include "app/picture_dialog.h"
-#include "app/resolution_page.h"
-#include "app/scale_page.h"
-#include "app/summary_page.h"
 #include "app/texts.h"
-#include "app/title_page.h"
+#include "scene/box.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/sweep.h"
@@ -82,6 +74,10 @@ TForm7::TForm7()
   // Tab follows the column from top to bottom.
   setTabOrder(BitBtn3, BitBtn9);
   setTabOrder(BitBtn9, BitBtn4);
+  QObject::connect(TheLesson, &LessonModel::Changed, this, [this] {
+    const QString shown = QString::fromStdString(TheLesson->Get().Shown);
+    if (Label3->Caption() != shown) Label3->SetCaption(shown);
+  });
   frameTimer_.setSingleShot(true);
   frameTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { RepaintPending(); });
@@ -139,7 +135,19 @@ void TForm7::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm7::BitBtn9Click() {
-  Form8->Open();
+  Windows->Open(ProgramWindow::Explorer, *this);
+}
+
+void TForm7::Open(const QWidget& previous) {
+  const Lesson& lesson = TheLesson->Get();
+  if (lesson.Language) SetCaptions(TextsFor(*lesson.Language));
+  ShowInPlaceOf(previous);
+  TheLesson->ClearFamilies();
+  // The section window is shown, so its client size is the one the layout reads. These values
+  // are the handler's own; the sweeps keep theirs.
+  const Layout layout = ComputeLayout(lesson.ScaleN, ClientWidth(), ClientHeight());
+  DrawBox(Canvas(), layout);
+  update();
 }
 
 void TForm7::showEvent(QShowEvent* event) {
@@ -173,9 +181,10 @@ void TForm7::SavePictureTo(const QString& path) {
 }
 
 std::string TForm7::RenderCommand(const std::string& fileName) const {
-  // The picture's parameters as the sweeps read them from the store.
-  const RenderRecipe recipe = RecipeOf(Canvas(), SurfaceExpr(), StrToInt(Form6->Label10->Caption()),
-                                       StrToInt(Form6->Label4->Caption()));
+  // The picture's parameters as the sweeps read them from the lesson.
+  const Lesson& lesson = TheLesson->Get();
+  const RenderRecipe recipe =
+      RecipeOf(Canvas(), SurfaceExpr(), lesson.Frequency, lesson.Resolution);
   return RenderCommandLine(recipe, fileName);
 }
 
@@ -216,6 +225,8 @@ void TForm7::BitBtn3Click() {
 void TForm7::Sweep(Axis axis) {
   SetCommandFlag(State, SweepCommand(axis));
   ReadSweepParameters(State);
+  CheckSweepParameters(State);
+  TheLesson->AddFamily(axis);
   ++sweepsRunning_;
   // The picture as the sweep leaves it reaches the screen now, also after a fault.
   const auto ended = qScopeGuard([this] {
@@ -236,64 +247,47 @@ void TForm7::Sweep(Axis axis) {
 }
 
 void TForm7::ReadSweepParameters(SectionState& state) const {
-  state.Parameters.ScaleN = StrToInt(Form6->Label2->Caption());
-  state.Parameters.Resolution = StrToInt(Form6->Label4->Caption());
-  // The frequency as last entered, not the summary page's copy.
-  state.Parameters.Frequency = StrToInt(Form6->Label10->Caption());
-  // The evaluable form that the introduction page wrote, of the sample or the user's equation.
-  state.Parameters.SurfaceExpr = Form6->Label9->Caption().toStdString();
+  const Lesson& lesson = TheLesson->Get();
+  state.Parameters.ScaleN = lesson.ScaleN;
+  state.Parameters.Resolution = lesson.Resolution;
+  state.Parameters.Frequency = lesson.Frequency;
+  // The evaluable form of the sample or the user's equation.
+  state.Parameters.SurfaceExpr = lesson.Evaluable;
 }
 
 void TForm7::BitBtn4Click() {
-  ReturnToWizard(SectionCommand::CoeffRequested, {Form6->Label4}, {{Form5->Edit1, Form5->Label1}},
-                 Form5, Form5->Edit1);
+  ReturnToWizard(SectionCommand::CoeffRequested, LessonStep::Resolution, ProgramWindow::Resolution);
 }
 
 void TForm7::BitBtn5Click() {
-  ReturnToWizard(SectionCommand::FrequencyRequested, {Form6->Label4, Form6->Label3, Form6->Label10},
-                 {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}}, Form4,
-                 Form4->Edit1);
+  ReturnToWizard(SectionCommand::FrequencyRequested, LessonStep::Frequency,
+                 ProgramWindow::Frequency);
 }
 
 void TForm7::BitBtn6Click() {
-  ReturnToWizard(
-      SectionCommand::ScaleRequested, {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
-      {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}, {Form3->Edit1, Form3->Label2}},
-      Form3, Form3->Edit1);
+  ReturnToWizard(SectionCommand::ScaleRequested, LessonStep::Scale, ProgramWindow::Scale);
 }
 
 void TForm7::BitBtn7Click() {
-  // The introduction page's box keeps the last equation, selected, so that typing replaces it.
-  ReturnToWizard(
-      SectionCommand::EquationRequested,
-      {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1, Label3,
-       Form6->Label9},
-      {{Form5->Edit1, Form5->Label1}, {Form4->Edit1, Form4->Label1}, {Form3->Edit1, Form3->Label2}},
-      Form2, Form2->Edit1);
-  Form2->Edit1->selectAll();
+  ReturnToWizard(SectionCommand::EquationRequested, LessonStep::Equation,
+                 ProgramWindow::Introduction);
 }
 
-void TForm7::ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
-                            std::initializer_list<EntryField> fields, TForm* page, TEdit* focus) {
+void TForm7::ReturnToWizard(SectionCommand command, LessonStep step, ProgramWindow page) {
   SetCommandFlag(State, command);
-  for (TLabel* slot : storeSlots) slot->SetCaption({});
-  for (const EntryField& field : fields) {
-    field.Edit->SetText({});
-    field.Message->SetCaption({});
-  }
-  Form8->Close();
+  TheLesson->ForgetFrom(step);
+  Windows->Close(ProgramWindow::Explorer);
   Close();
-  page->ShowInPlaceOf(*this);
-  if (focus) focus->SetFocus();
+  Windows->Return(page);
 }
 
 void TForm7::BitBtn8Click() {
   SetCommandFlag(State, SectionCommand::ExitRequested);
-  Form8->Close();
+  Windows->Close(ProgramWindow::Explorer);
   Close();
   // Closing the main window ends the event loop; a sweep running beneath this handler stops
   // at its next flag test and returns first.
-  Form1->Close();
+  Windows->Close(ProgramWindow::Title);
 }
 
 bool TForm7::GoOn() {

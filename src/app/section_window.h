@@ -9,7 +9,9 @@
 #include <QTimer>
 
 #include "app/controls.h"
+#include "app/lesson_model.h"
 #include "app/picture_dialog.h"
+#include "app/window_switch.h"
 #include "common/axis.h"
 #include "scene/canvas.h"
 #include "sections/section_observer.h"
@@ -55,6 +57,10 @@ class TForm7 : public TForm, public SectionObserver {
   // The section flags, the sweep parameters and the layout values the sweeps share.
   SectionState State;
 
+  // Shown from the summary page: the commands in the lesson's language and the box of its
+  // scale on a clean picture.
+  void Open(const QWidget& previous);
+
   // The captions of the headings and the eight commands, in the order of the controls.
   void SetCaptions(const LanguageTexts& texts);
 
@@ -73,8 +79,7 @@ class TForm7 : public TForm, public SectionObserver {
   // Opens the explorer on the section window's parameters.
   void BitBtn9Click();
 
-  // ScaleN, Resolution, Frequency and SurfaceExpr as a sweep reads them, into state; throws
-  // where the sweep's conversions would.
+  // The lesson's parameters as a sweep reads them, into state.Parameters.
   void ReadSweepParameters(SectionState& state) const;
 
   // Drawn over the picture on screen, never into Canvas: the pixels of a plane's outline and of
@@ -128,16 +133,9 @@ class TForm7 : public TForm, public SectionObserver {
   std::string SurfaceExpr() const;
   // Repaints what is pending now, whatever the time since the last repaint.
   void RepaintPending();
-  // An entry page's edit box and its message label: a refusal shown for an earlier value would
-  // be out of place (or wrong, for a bound that has changed) next to the emptied box.
-  struct EntryField {
-    TEdit* Edit;
-    TLabel* Message;
-  };
-  // Sets the command's flag, empties the store slots, then the entry fields, in the order
-  // given, hides this window and shows page, focusing focus if there is one.
-  void ReturnToWizard(SectionCommand command, std::initializer_list<TLabel*> storeSlots,
-                      std::initializer_list<EntryField> fields, TForm* page, TEdit* focus);
+  // Sets the command's flag, makes the lesson forget step and the steps after it, closes the
+  // explorer and this window and goes back into the wizard at page.
+  void ReturnToWizard(SectionCommand command, LessonStep step, ProgramWindow page);
 
   std::shared_ptr<sections::Canvas> picture_;
 

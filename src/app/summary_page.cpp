@@ -1,11 +1,8 @@
 #include "app/summary_page.h"
 
-#include "app/convert.h"
-#include "app/forms.h"
-#include "app/section_window.h"
+#include "app/lesson_model.h"
 #include "app/texts.h"
-#include "scene/box.h"
-#include "scene/layout.h"
+#include "app/window_switch.h"
 
 namespace sections {
 
@@ -19,27 +16,39 @@ TForm6::TForm6()
       Label3(new TLabel(this, 568, 296, 29, clWhite)),
       Label8(new TLabel(this, 176, 352, 24, clWhite)),
       Label4(new TLabel(this, 568, 344, 29, clWhite)),
-      Label9(new TLabel(this, 48, 488)),
-      Label10(new TLabel(this, 384, 488)),
-      Label11(new TLabel(this, 696, 497)),
       BitBtn1(new TBitBtn(this, 288, 440, 169, 33, 27)) {
-  for (TLabel* hidden : {Label9, Label10, Label11}) hidden->hide();
   // The equation keeps the window's margin on the right too.
   Label1->SetElideWidth(ClientWidth() - 2 * Label1->x());
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
+  QObject::connect(TheLesson, &LessonModel::Changed, this, [this] { ShowLesson(); });
+  ShowLesson();
+}
+
+void TForm6::ShowLesson() {
+  const Lesson& lesson = TheLesson->Get();
+  const auto show = [](TLabel* label, const std::string& text) {
+    const QString caption = QString::fromStdString(text);
+    if (label->Caption() != caption) label->SetCaption(caption);
+  };
+  show(Label1, lesson.Shown);
+  show(Label2, lesson.ScaleTyped);
+  show(Label3, lesson.FrequencyTyped);
+  show(Label4, lesson.ResolutionTyped);
+}
+
+void TForm6::Open(const QWidget& previous) {
+  const LanguageTexts& texts = TextsFor(LanguageOf(TheLesson->Get()));
+  Label5->SetCaption(texts.EquationHeading.toString());
+  Label6->SetCaption(texts.ScaleHeading.toString());
+  Label7->SetCaption(texts.FrequencyHeading.toString());
+  Label8->SetCaption(texts.ResolutionHeading.toString());
+  BitBtn1->SetCaption(texts.ContinueCaption.toString());
+  ShowInPlaceOf(previous);
 }
 
 void TForm6::BitBtn1Click() {
-  const int languageCode = StrToInt(Label11->Caption());
-  if (languageCode == 1 || languageCode == 2) Form7->SetCaptions(TextsFor(languageCode));
-  const int n = StrToInt(Label2->Caption());
   Close();
-  Form7->ShowInPlaceOf(*this);
-  // The section window is shown, so its client size is the one the layout reads. These values
-  // are the handler's own; the sweeps keep theirs.
-  const Layout layout = ComputeLayout(n, Form7->ClientWidth(), Form7->ClientHeight());
-  DrawBox(Form7->Canvas(), layout);
-  Form7->update();
+  Windows->Open(ProgramWindow::Sections, *this);
 }
 
 }  // namespace sections

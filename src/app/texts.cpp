@@ -234,8 +234,8 @@ QString WindowTitle(const LanguageTexts& texts, QStringView page) {
   return texts.ProgramName.toString() + QStringLiteral(" — ") + page.toString();
 }
 
-const LanguageTexts& TextsFor(int languageCode) {
-  return languageCode == 1 ? kRussianTexts : kEnglishTexts;
+const LanguageTexts& TextsFor(MessageLanguage language) {
+  return language == MessageLanguage::Russian ? kRussianTexts : kEnglishTexts;
 }
 
 QString FrequencyPrompt(const LanguageTexts& texts, const QString& m) {

@@ -5,12 +5,12 @@
 #include <QString>
 #include <QStringView>
 
+#include "expr/checker.h"
 #include "sections/section_class.h"
 
 namespace sections {
 
-// Every text the user sees, in the two languages of the program. LanguageCode 1 is Russian,
-// 2 English.
+// Every text the user sees, in the two languages of the program.
 struct LanguageTexts {
   QStringView Title;  // the program's title on the title page, two lines
   QStringView ContinueCaption;
@@ -103,8 +103,7 @@ extern const int kSystemReasonCodes[9];
 extern const LanguageTexts kRussianTexts;
 extern const LanguageTexts kEnglishTexts;
 
-// The texts of LanguageCode 1 (Russian); every other code is English.
-const LanguageTexts& TextsFor(int languageCode);
+const LanguageTexts& TextsFor(MessageLanguage language);
 
 // The frequency prompt for the bound text m.
 QString FrequencyPrompt(const LanguageTexts& texts, const QString& m);

@@ -3,14 +3,9 @@
 #include <QCloseEvent>
 
 #include "app/application.h"
-#include "app/convert.h"
-#include "app/forms.h"
-#include "app/frequency_page.h"
-#include "app/intro_page.h"
-#include "app/resolution_page.h"
-#include "app/scale_page.h"
-#include "app/summary_page.h"
+#include "app/lesson_model.h"
 #include "app/texts.h"
+#include "app/window_switch.h"
 
 namespace sections {
 
@@ -34,23 +29,15 @@ TForm1::TForm1()
 }
 
 void TForm1::BitBtn1Click() {
-  StartWizard(1);
+  StartWizard(MessageLanguage::Russian);
 }
 void TForm1::BitBtn2Click() {
-  StartWizard(2);
+  StartWizard(MessageLanguage::English);
 }
 
-void TForm1::StartWizard(int languageCode) {
-  const QString code = IntToStr(languageCode);
-  for (TLabel* copy : {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
-    copy->SetCaption(code);
-  const LanguageTexts& texts = TextsFor(languageCode);
-  UseQtTranslations(languageCode);
-  NameWindows(texts);
-  Form2->Memo1->SetText(texts.Introduction.toString());
-  Form2->BitBtn1->SetCaption(texts.ContinueCaption.toString());
-  Form2->SetTexts(texts);
-  Form2->ShowInPlaceOf(*this);
+void TForm1::StartWizard(MessageLanguage language) {
+  TheLesson->SetLanguage(language);
+  Windows->Open(ProgramWindow::Introduction, *this);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

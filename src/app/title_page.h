@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls.h"
+#include "expr/checker.h"
 
 namespace sections {
 
@@ -23,7 +24,7 @@ class TForm1 : public TForm {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void StartWizard(int languageCode);
+  void StartWizard(MessageLanguage language);
 };
 
 }  // namespace sections

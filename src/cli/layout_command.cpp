@@ -5,11 +5,12 @@
 #include "cli/commands.h"
 #include "cli/scale_arguments.h"
 #include "scene/layout.h"
+#include "sections/sweep.h"
 
 namespace sections::cli {
 
 const char* const kLayoutUsage =
-    "usage: sections-cli layout N [WIDTH HEIGHT]   (N >= 1, default size 795 x 548)\n";
+    "usage: sections-cli layout N [WIDTH HEIGHT]   (N >= 2, default size 795 x 548)\n";
 
 namespace {
 
@@ -24,7 +25,8 @@ int RunLayout(const std::vector<std::string>& args) {
     return UsageError(std::string(args.size() > 3 ? "too many" : "too few") +
                       " arguments: layout takes N or N WIDTH HEIGHT");
   const std::optional<int> n = ParseInteger(args[0]);
-  if (!n || *n < 1) return UsageError("N must be a whole number of at least 1");
+  if (!n || *n < kSmallestScale)
+    return UsageError("N must be a whole number of at least " + std::to_string(kSmallestScale));
   ClientSize size{kDesignClientWidth, kDesignClientHeight};
   if (args.size() == 3) {
     const std::optional<ClientSize> given = ParseClientSize(args[1], args[2]);

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <string>
 
 #include "scene/layout.h"
 
@@ -53,8 +54,8 @@ bool ParseDrawingOption(const std::string& option, const std::string& value,
                         DrawingParameters& into, std::string& why) {
   const std::optional<int> number = ParseInteger(value);
   if (option == "--scale") {
-    if (!number || *number < 2)
-      why = "N must be a whole number of at least 2";
+    if (!number || *number < kSmallestScale)
+      why = "N must be a whole number of at least " + std::to_string(kSmallestScale);
     else
       into.Scale = *number;
   } else if (option == "--frequency") {

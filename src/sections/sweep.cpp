@@ -15,18 +15,30 @@ namespace sections {
 // Resolution; values the wizard never hands over end the command with an error instead of a
 // crash or an endless loop.
 void CheckSweepParameters(const SectionState& state) {
-  if (state.Parameters.ScaleN < 1 ||
-      state.Parameters.ScaleN > LargestDrawableScale(state.ClientWidth, state.ClientHeight)) {
-    throw std::invalid_argument("N = " + std::to_string(state.Parameters.ScaleN) +
+  const SectionParameters& p = state.Parameters;
+  if (!IsDrawableScale(p.ScaleN, state.ClientWidth, state.ClientHeight)) {
+    throw std::invalid_argument("N = " + std::to_string(p.ScaleN) +
                                 " cannot be drawn in the section window");
   }
-  const int maxFrequency =
-      UnitPxFor(state.Parameters.ScaleN, state.ClientWidth, state.ClientHeight);
-  if (state.Parameters.Frequency < 1 || state.Parameters.Frequency > maxFrequency) {
+  const int maxFrequency = LargestFrequency(p.ScaleN, state.ClientWidth, state.ClientHeight);
+  if (p.Frequency < 1 || p.Frequency > maxFrequency) {
     throw std::invalid_argument("the section frequency must be from 1 to " +
                                 std::to_string(maxFrequency));
   }
-  if (!IsResolution(state.Parameters.Resolution)) throw std::invalid_argument(kResolutionRefusal);
+  if (!IsResolution(p.Resolution)) throw std::invalid_argument(kResolutionRefusal);
+}
+
+int LargestScale(int clientWidth, int clientHeight) {
+  return LargestDrawableScale(clientWidth, clientHeight);
+}
+
+bool IsDrawableScale(int n, int clientWidth, int clientHeight) {
+  return n >= kSmallestScale && n <= LargestScale(clientWidth, clientHeight);
+}
+
+int LargestFrequency(int n, int clientWidth, int clientHeight) {
+  return IsDrawableScale(n, clientWidth, clientHeight) ? UnitPxFor(n, clientWidth, clientHeight)
+                                                       : 0;
 }
 
 bool IsResolution(int resolution) {

@@ -3,6 +3,7 @@
 #include "common/axis.h"
 #include "common/color.h"
 #include "scene/canvas.h"
+#include "scene/layout.h"
 #include "sections/section_observer.h"
 #include "sections/section_state.h"
 
@@ -10,6 +11,18 @@ namespace sections {
 
 // The sample surface 2*z = x^2 - y^2, as an expression that is zero on the surface.
 inline constexpr const char* kSampleSurfaceExpr = "2*z-x^2+y^2";
+
+// The scales N the section window draws, for the wizard, the command lines and the sweeps: from
+// kSmallestScale up to the largest with a whole pixel per unit in the client size.
+inline constexpr int kSmallestScale = 2;
+int LargestScale(int clientWidth = kDesignClientWidth, int clientHeight = kDesignClientHeight);
+bool IsDrawableScale(int n, int clientWidth = kDesignClientWidth,
+                     int clientHeight = kDesignClientHeight);
+
+// The section frequencies of scale n: from 1 up to the layout's unit length, so that a sweep
+// steps by at least one pixel. 0 where n cannot be drawn.
+int LargestFrequency(int n, int clientWidth = kDesignClientWidth,
+                     int clientHeight = kDesignClientHeight);
 
 // The resolution coefficients the scan accepts, and the refusal of any other.
 inline constexpr int kResolutions[] = {1, 2, 4, 5, 10, 20};

@@ -14,11 +14,13 @@
 #include "app/forms.h"
 #include "app/frequency_page.h"
 #include "app/intro_page.h"
+#include "app/lesson_model.h"
 #include "app/resolution_page.h"
 #include "app/scale_page.h"
 #include "app/section_window.h"
 #include "app/summary_page.h"
 #include "app/title_page.h"
+#include "sections/sweep.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';

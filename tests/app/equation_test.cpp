@@ -64,7 +64,7 @@ TEST_F(EquationTest, UntouchedBoxDrawsTheSampleExactly) {
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
   EXPECT_EQ(Form6->Label1->Caption(), u"2*z=x^2-y^2");
   EXPECT_EQ(Form7->Label3->Caption(), u"2*z=x^2-y^2");
-  EXPECT_EQ(Form6->Label9->Caption(), u"2*z-x^2+y^2");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "2*z-x^2+y^2");
   for (TBitBtn* sweep : {Form7->BitBtn1, Form7->BitBtn2, Form7->BitBtn3}) Click(sweep);
   EXPECT_TRUE(Form7->Canvas().View() ==
               HeadlessPicture(kSampleSurfaceExpr, 5, 2, {Axis::X, Axis::Y, Axis::Z}).View());
@@ -80,7 +80,7 @@ TEST_F(EquationTest, TypedSphereDrawsItsCirclesAtZEqualsH) {
   EXPECT_FALSE(Form2->isVisible());
   EXPECT_EQ(Form6->Label1->Caption(), u"x^2+y^2+z^2=4");
   EXPECT_EQ(Form7->Label3->Caption(), u"x^2+y^2+z^2=4");
-  EXPECT_EQ(Form6->Label9->Caption(), u"x^2+y^2+z^2-4");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "x^2+y^2+z^2-4");
   Submit(Form3->Edit1, u"5"_s);
   Submit(Form4->Edit1, u"1"_s);
   Submit(Form5->Edit1, u"1"_s);
@@ -127,8 +127,8 @@ TEST_F(EquationTest, RefusedTextKeepsThePage) {
     EXPECT_EQ(Form2->Edit1->Text(), row.typed);
     EXPECT_EQ(Form2->Edit1->cursorPosition(), row.cursor);
     EXPECT_EQ(Form2->focusWidget(), Form2->Edit1);
-    for (const TLabel* slot : {Form6->Label1, Form7->Label3, Form6->Label9})
-      EXPECT_EQ(slot->Caption(), u"");
+    for (const TLabel* slot : {Form6->Label1, Form7->Label3}) EXPECT_EQ(slot->Caption(), u"");
+    EXPECT_EQ(TheLesson->Get().Evaluable, "");
     Form2->Close();
   }
   // Corrected, the text is accepted and the message goes.
@@ -138,7 +138,7 @@ TEST_F(EquationTest, RefusedTextKeepsThePage) {
   Enter(Form2->Edit1);
   EXPECT_TRUE(Form3->isVisible());
   EXPECT_EQ(Form2->Label3->Caption(), u"");
-  EXPECT_EQ(Form6->Label9->Caption(), u"z-x*(-y)");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "z-x*(-y)");
   EXPECT_TRUE(errors.empty());
 }
 
@@ -177,11 +177,11 @@ TEST_F(EquationTest, EquationCommandReturnsToTheBoxWithItsTextSelected) {
   EXPECT_EQ(Form2->Edit1->Text(), u"z=arcsin(x/3)");
   EXPECT_EQ(Form2->Edit1->selectedText(), u"z=arcsin(x/3)");
   EXPECT_EQ(Form2->focusWidget(), Form2->Edit1);
-  for (const TLabel* slot : {Form6->Label1, Form7->Label3, Form6->Label9})
-    EXPECT_EQ(slot->Caption(), u"");
+  for (const TLabel* slot : {Form6->Label1, Form7->Label3}) EXPECT_EQ(slot->Caption(), u"");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "");
   // Continue at once draws the same equation again.
   Click(Form2->BitBtn1);
-  EXPECT_EQ(Form6->Label9->Caption(), u"z-arcsin(x/3)");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "z-arcsin(x/3)");
   EXPECT_TRUE(errors.empty());
 }
 

@@ -243,7 +243,8 @@ TEST_F(SavePictureTest, ContextMenuOffersToSaveThePicture) {
     QContextMenuEvent onPicture(QContextMenuEvent::Mouse, QPoint(300, 300),
                                 Form7->mapToGlobal(QPoint(300, 300)));
     QApplication::sendEvent(Form7, &onPicture);
-    EXPECT_EQ(entry, TextsFor(language).SavePictureCommand.toString());
+    EXPECT_EQ(entry, TextsFor(language == 1 ? MessageLanguage::Russian : MessageLanguage::English)
+                         .SavePictureCommand.toString());
     Click(Form7->BitBtn7);  // back to the start for the other language
   }
   QContextMenuEvent onButton(QContextMenuEvent::Mouse, Form7->BitBtn1->geometry().center(),

@@ -27,9 +27,8 @@ int CountPixels(const Canvas& canvas, TColor color) {
   return count;
 }
 
-TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheStoredFrequency) {
+TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheLessonsFrequency) {
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
-  Form6->Label3->SetCaption(u"not read"_s);  // the sweeps read Label10
   const struct {
     TBitBtn* button;
     const char* frequency;
@@ -42,7 +41,7 @@ TEST_F(SectionWindowTest, SweepsDrawTheirWholeFamilyFromTheStoredFrequency) {
       {Form7->BitBtn3, "1", Family('z', -3, 3, 1), clBlue},
   };
   for (const auto& row : rows) {
-    Form6->Label10->SetCaption(QString::fromLatin1(row.frequency));
+    TheLesson->SetFrequency(std::atoi(row.frequency), row.frequency);
     const Canvas before = Form7->Canvas();
     SectionLog log;
     Click(row.button);
@@ -129,9 +128,8 @@ TEST_F(SectionWindowTest, ExitDuringASweepEndsTheProgramAfterTheSweepReturns) {
 }
 
 TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
-  const std::vector<TLabel*> allSlots{Form6->Label1, Form6->Label2,  Form6->Label3,
-                                      Form6->Label4, Form6->Label9,  Form6->Label10,
-                                      Form7->Label3, Form6->Label11, Form4->Label2};
+  const std::vector<TLabel*> allSlots{Form6->Label1, Form6->Label2, Form6->Label3, Form6->Label4,
+                                      Form7->Label3};
   const std::vector<TEdit*> allEdits{Form3->Edit1, Form4->Edit1, Form5->Edit1};
   // Each entry page's message label, emptied with its edit box.
   const std::vector<TLabel*> allMessages{Form3->Label2, Form4->Label1, Form5->Label1};
@@ -151,20 +149,19 @@ TEST_F(SectionWindowTest, ReturnCommandsClearTheirRowAndResumeTheWizard) {
        Form5->Edit1},
       {Form7->BitBtn5,
        &SectionState::FrequencyRequested,
-       {Form6->Label4, Form6->Label3, Form6->Label10},
+       {Form6->Label4, Form6->Label3},
        {Form5->Edit1, Form4->Edit1},
        Form4,
        Form4->Edit1},
       {Form7->BitBtn6,
        &SectionState::ScaleRequested,
-       {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2},
+       {Form6->Label4, Form6->Label3, Form6->Label2},
        {Form5->Edit1, Form4->Edit1, Form3->Edit1},
        Form3,
        Form3->Edit1},
       {Form7->BitBtn7,
        &SectionState::EquationRequested,
-       {Form6->Label4, Form6->Label3, Form6->Label10, Form6->Label2, Form6->Label1, Form7->Label3,
-        Form6->Label9},
+       {Form6->Label4, Form6->Label3, Form6->Label2, Form6->Label1, Form7->Label3},
        {Form5->Edit1, Form4->Edit1, Form3->Edit1},
        Form2,
        nullptr},
@@ -219,13 +216,14 @@ TEST_F(SectionWindowTest, ReturnCommandDuringASweepShowsThePageAtOnce) {
   EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
 }
 
-TEST_F(SectionWindowTest, UnreadableParameterEndsTheSweepBeforeAnySection) {
+TEST_F(SectionWindowTest, MissingParameterEndsTheSweepBeforeAnySection) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
   const QImage before = Form7->Canvas().ToImage();
-  Form6->Label4->SetCaption({});
+  TheLesson->SetResolution(0, "");
   Click(Form7->BitBtn1);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], u"'' is not a valid integer value");
+  EXPECT_EQ(errors[0], QString::fromLatin1(kResolutionRefusal));
+  EXPECT_EQ(TheLesson->Get().Families, std::vector<Axis>{}) << "no family drawn";
   EXPECT_EQ(Form7->Canvas().ToImage(), before);
   ExpectOnlyFlag(Form7->State, &SectionState::SweepX);
 }
@@ -302,21 +300,21 @@ TEST_F(SectionWindowTest, CommandCaptionsFitTheirButtonsInBothLanguages) {
 // label line, in the page's language, shown; the sweeps' hidden captions stay as they were.
 TEST_F(SectionWindowTest, SingleSectionShowsWhatItConsistsOfInThePagesLanguage) {
   struct Case {
-    int languageCode;
+    MessageLanguage language;
     const char* expr;
     int offset;
     QString caption;
   };
   // Each row a section not drawn before on the one canvas, which is the record of what is drawn.
   const Case cases[] = {
-      {2, "x^2+y^2+z^2-4", 52, u"z= 2.000   the section is a point"_s},
-      {2, "x^2+y^2+z^2-4", 13, u"z= 0.500   closed curves: 1"_s},
-      {1, "x^2+y^2+z^2-4", -52, u"z= -2.000   сечение - точка"_s},
-      {1, "z-1/(x+y+0.05)", 0, u"z= 0.000   сечения нет"_s},
+      {MessageLanguage::English, "x^2+y^2+z^2-4", 52, u"z= 2.000   the section is a point"_s},
+      {MessageLanguage::English, "x^2+y^2+z^2-4", 13, u"z= 0.500   closed curves: 1"_s},
+      {MessageLanguage::Russian, "x^2+y^2+z^2-4", -52, u"z= -2.000   сечение - точка"_s},
+      {MessageLanguage::Russian, "z-1/(x+y+0.05)", 0, u"z= 0.000   сечения нет"_s},
   };
   OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
   for (const Case& c : cases) {
-    Form7->SetCaptions(TextsFor(c.languageCode));  // as the hand-over sets them
+    Form7->SetCaptions(TextsFor(c.language));  // as the hand-over sets them
     Form7->State.Parameters.ScaleN = 5;
     Form7->State.Parameters.Frequency = 2;
     Form7->State.Parameters.Resolution = 1;

@@ -93,11 +93,11 @@ TEST_F(ShellTest, ControlsStartWithTheirDesignContents) {
         Form7->BitBtn5, Form7->BitBtn6, Form7->BitBtn7, Form7->BitBtn8})
     EXPECT_EQ(empty->Caption(), u"");
   for (const TLabel* empty :
-       {Form2->Label2,  Form3->Label1, Form3->Label2, Form4->Label1, Form4->Label2, Form4->Label3,
-        Form5->Label1,  Form5->Label2, Form6->Label1, Form6->Label2, Form6->Label3, Form6->Label4,
-        Form6->Label5,  Form6->Label6, Form6->Label7, Form6->Label8, Form6->Label9, Form6->Label10,
-        Form6->Label11, Form7->Label1, Form7->Label2, Form7->Label3})
+       {Form3->Label2, Form4->Label1, Form5->Label1, Form6->Label1, Form6->Label2, Form6->Label3,
+        Form6->Label4, Form6->Label5, Form6->Label6, Form6->Label7, Form6->Label8, Form7->Label1,
+        Form7->Label2, Form7->Label3})
     EXPECT_EQ(empty->Caption(), u"");
+  EXPECT_EQ(TheLesson->Get(), Lesson{});
   for (const TMemo* empty : {Form2->Memo1, Form3->Memo1, Form4->Memo1, Form5->Memo1})
     EXPECT_EQ(empty->Text(), u"");
   for (const TEdit* empty : {Form3->Edit1, Form4->Edit1, Form5->Edit1})
@@ -106,18 +106,16 @@ TEST_F(ShellTest, ControlsStartWithTheirDesignContents) {
   EXPECT_EQ(Form2->Edit1->Text(), u"2*z=x^2-y^2");
 }
 
-TEST_F(ShellTest, StoreLabelsStayHiddenWhileTheirPagesAreShown) {
-  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);  // every slot holds a value now
-  const std::pair<TForm*, TLabel*> storeSlots[] = {
-      {Form2, Form2->Label2},  {Form3, Form3->Label1},  {Form4, Form4->Label2},
-      {Form4, Form4->Label3},  {Form5, Form5->Label2},  {Form6, Form6->Label9},
-      {Form6, Form6->Label10}, {Form6, Form6->Label11},
-  };
-  for (const auto& [page, slot] : storeSlots) {
+// The lesson is kept in the lesson model, not in labels that the pages hide.
+TEST_F(ShellTest, EveryLabelOfAShownPageIsShown) {
+  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);  // every page has been filled now
+  for (TForm* page :
+       {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4),
+        static_cast<TForm*>(Form5), static_cast<TForm*>(Form6)}) {
     page->Show();
-    EXPECT_FALSE(slot->Caption().isEmpty());
-    EXPECT_FALSE(slot->isVisible())
-        << page->metaObject()->className() << " " << slot->Caption().toStdString();
+    for (const TLabel* label : page->findChildren<TLabel*>())
+      EXPECT_TRUE(label->isVisible())
+          << page->metaObject()->className() << " " << label->Caption().toStdString();
   }
 }
 
@@ -149,9 +147,7 @@ TEST_F(ShellTest, ClosingAPageHidesItKeepsItsContentsAndTheWizardStartsAgain) {
   EXPECT_FALSE(Form3->isVisible());
   EXPECT_FALSE(Application.Terminated());
   Click(Form1->BitBtn2);  // the other language this time
-  for (const TLabel* copy :
-       {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
-    EXPECT_EQ(copy->Caption(), u"2");
+  EXPECT_EQ(TheLesson->Get().Language, MessageLanguage::English);
   EXPECT_EQ(Form2->Memo1->Text().size(), 811);
   EXPECT_EQ(Form2->BitBtn1->Caption(), u"to continue");
   Click(Form2->BitBtn1);

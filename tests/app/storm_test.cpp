@@ -78,17 +78,19 @@ class StormTest : public AppTest {
     QObject::connect(&pump_, &QTimer::timeout, [this] { OnPump(); });
     pump_.start();
     OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
-    labels_ = {{"Form6.Label1", Form6->Label1, {}}, {"Form6.Label2", Form6->Label2, {}},
-               {"Form6.Label3", Form6->Label3, {}}, {"Form6.Label4", Form6->Label4, {}},
-               {"Form6.Label9", Form6->Label9, {}}, {"Form6.Label10", Form6->Label10, {}},
-               {"Form7.Label3", Form7->Label3, {}}, {"Form6.Label11", Form6->Label11, {}},
-               {"Form4.Label2", Form4->Label2, {}}};
+    labels_ = {{"Form6.Label1", Form6->Label1, {}},
+               {"Form6.Label2", Form6->Label2, {}},
+               {"Form6.Label3", Form6->Label3, {}},
+               {"Form6.Label4", Form6->Label4, {}},
+               {"Form7.Label3", Form7->Label3, {}}};
     for (Entry<TLabel>& entry : labels_) entry.Expected = entry.Box->Caption();
     edits_ = {{"Form3.Edit1", Form3->Edit1, {}},
               {"Form4.Edit1", Form4->Edit1, {}},
               {"Form5.Edit1", Form5->Edit1, {}}};
     for (Entry<TEdit>& entry : edits_) entry.Expected = entry.Box->Text();
-    equation_ = {Form6->Label1->Caption(), Form6->Label9->Caption(), Form7->Label3->Caption()};
+    lesson_ = TheLesson->Get();
+    equation_ = {Form6->Label1->Caption(), Form7->Label3->Caption()};
+    evaluable_ = lesson_.Evaluable;
     lastFlag_ = &SectionState::SweepX;
   }
 
@@ -122,7 +124,7 @@ class StormTest : public AppTest {
                         : command.Flag == &SectionState::SweepY ? Axis::Y
                                                                 : Axis::Z;
       const std::set<QString> family =
-          FamilyCaptions(axis, Form6->Label2->Caption().toInt(), Form6->Label10->Caption().toInt());
+          FamilyCaptions(axis, TheLesson->Get().ScaleN, TheLesson->Get().Frequency);
       allowed_.insert(family.begin(), family.end());
       ++sweeps_;
       ++sweepDepth_;
@@ -135,21 +137,26 @@ class StormTest : public AppTest {
     Click(Form7->*command.Button);
   }
 
-  // The model of a return command: its row of slots and edit boxes emptied.
+  // The model of a return command: its row of lesson values, labels and edit boxes emptied.
   void Clear(const Command& command) {
     std::vector<const TLabel*> labels{Form6->Label4};
     std::vector<const TEdit*> edits{Form5->Edit1};
+    lesson_.Resolution = 0;
     if (command.Flag != &SectionState::CoeffRequested) {
-      labels.insert(labels.end(), {Form6->Label3, Form6->Label10});
+      labels.push_back(Form6->Label3);
       edits.push_back(Form4->Edit1);
+      lesson_.Frequency = 0;
     }
     if (command.Flag == &SectionState::ScaleRequested ||
         command.Flag == &SectionState::EquationRequested) {
       labels.push_back(Form6->Label2);
       edits.push_back(Form3->Edit1);
+      lesson_.ScaleN = 0;
     }
-    if (command.Flag == &SectionState::EquationRequested)
-      labels.insert(labels.end(), {Form6->Label1, Form7->Label3, Form6->Label9});
+    if (command.Flag == &SectionState::EquationRequested) {
+      labels.insert(labels.end(), {Form6->Label1, Form7->Label3});
+      lesson_.Evaluable.clear();
+    }
     for (const TLabel* label : labels) Expected(label).clear();
     for (const TEdit* edit : edits) Expected(edit).clear();
   }
@@ -163,8 +170,8 @@ class StormTest : public AppTest {
     if (Form2->isVisible()) {
       Click(Form2->BitBtn1);
       Expected(Form6->Label1) = equation_[0];
-      Expected(Form6->Label9) = equation_[1];
-      Expected(Form7->Label3) = equation_[2];
+      Expected(Form7->Label3) = equation_[1];
+      lesson_.Evaluable = evaluable_;
     }
     if (Form3->isVisible()) {
       Refuse(Form3, Form3->Edit1, Below(2) ? u"1"_s : u"999"_s);
@@ -172,14 +179,14 @@ class StormTest : public AppTest {
       Submit(Form3->Edit1, n);
       Expected(Form6->Label2) = n;
       Expected(Form3->Edit1) = n;
-      Expected(Form4->Label2) = QString::number(
-          UnitPxFor(n.toInt(), Form7->State.ClientWidth, Form7->State.ClientHeight));
+      lesson_.ScaleN = n.toInt();
     }
     if (Form4->isVisible()) {
       Refuse(Form4, Form4->Edit1, u"999"_s);  // above every bound; a leading 0 cannot be typed
       const QString frequency = QString::number(1 + Below(3));
       Submit(Form4->Edit1, frequency);
-      Expected(Form6->Label3) = Expected(Form6->Label10) = frequency;
+      Expected(Form6->Label3) = frequency;
+      lesson_.Frequency = frequency.toInt();
       Expected(Form4->Edit1) = frequency;
     }
     if (Form5->isVisible()) {
@@ -188,6 +195,7 @@ class StormTest : public AppTest {
       Submit(Form5->Edit1, coefficient);
       Expected(Form6->Label4) = coefficient;
       Expected(Form5->Edit1) = coefficient;
+      lesson_.Resolution = coefficient.toInt();
     }
     Click(Form6->BitBtn1);
   }
@@ -202,6 +210,12 @@ class StormTest : public AppTest {
       EXPECT_EQ(entry.Box->Caption(), entry.Expected) << entry.Name;
     for (const Entry<TEdit>& entry : edits_)
       EXPECT_EQ(entry.Box->Text(), entry.Expected) << entry.Name;
+    const Lesson& lesson = TheLesson->Get();
+    EXPECT_EQ(lesson.Evaluable, lesson_.Evaluable);
+    EXPECT_EQ(lesson.ScaleN, lesson_.ScaleN);
+    EXPECT_EQ(lesson.Frequency, lesson_.Frequency);
+    EXPECT_EQ(lesson.Resolution, lesson_.Resolution);
+    EXPECT_EQ(lesson.Language, lesson_.Language);
   }
 
   // One random command of the window or the wizard, as the storm fires it inside a sweep.
@@ -249,6 +263,9 @@ class StormTest : public AppTest {
   std::vector<Entry<TLabel>> labels_;
   std::vector<Entry<TEdit>> edits_;
   std::vector<QString> equation_;
+  std::string evaluable_;
+  // What the lesson must hold, as the labels above.
+  Lesson lesson_;
   bool SectionState::*lastFlag_ = nullptr;
   std::set<QString> allowed_;
   int fired_ = 0;

@@ -65,14 +65,12 @@ void ExpectOnlyShown(QWidget* page) {
 
 TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   const Language& language = GetParam();
-  const QString code = QString::number(language.code);
   Form1->Show();
 
   Click(language.code == 1 ? Form1->BitBtn1 : Form1->BitBtn2);
   ExpectOnlyShown(Form2);
-  for (const TLabel* copy :
-       {Form2->Label2, Form3->Label1, Form4->Label3, Form5->Label2, Form6->Label11})
-    EXPECT_EQ(copy->Caption(), code);
+  EXPECT_EQ(TheLesson->Get().Language,
+            language.code == 1 ? MessageLanguage::Russian : MessageLanguage::English);
   EXPECT_EQ(Form2->Memo1->Text().size(), language.introLength);
   EXPECT_TRUE(Form2->Memo1->Text().startsWith(QString(8, u' ')));
   EXPECT_EQ(Form2->BitBtn1->Caption(), language.continueCaption);
@@ -83,7 +81,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_TRUE(Form3->Memo1->Text().endsWith(u"<enter>"));
   EXPECT_EQ(Form6->Label1->Caption(), u"2*z=x^2-y^2");
   EXPECT_EQ(Form7->Label3->Caption(), u"2*z=x^2-y^2");
-  EXPECT_EQ(Form6->Label9->Caption(), u"2*z-x^2+y^2");
+  EXPECT_EQ(TheLesson->Get().Evaluable, "2*z-x^2+y^2");
   EXPECT_EQ(Form3->focusWidget(), Form3->Edit1);
 
   // Scale page. An empty box: an error report and nothing else.
@@ -104,7 +102,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   Submit(Form3->Edit1, u"2"_s);
   ExpectOnlyShown(Form4);
   EXPECT_EQ(Form6->Label2->Caption(), u"2");
-  EXPECT_EQ(Form4->Label2->Caption(), u"67");
+  EXPECT_EQ(LargestFrequency(TheLesson->Get().ScaleN), 67);
   EXPECT_TRUE(Form4->Memo1->Text().startsWith(language.frequencyPromptStart));
   EXPECT_TRUE(Form4->Memo1->Text().endsWith(u"<enter>"));
   EXPECT_EQ(Form4->focusWidget(), Form4->Edit1);
@@ -115,7 +113,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_EQ(errors.size(), 2u);
   Submit(Form4->Edit1, u"68"_s);
   EXPECT_EQ(Form4->Label1->Caption(), u"N> 67"_s + language.correct);
-  EXPECT_EQ(Form6->Label10->Caption(), u"68");
+  EXPECT_EQ(TheLesson->Get().Frequency, 0);
   EXPECT_EQ(Form6->Label3->Caption(), u"");
   Submit(Form4->Edit1, u""_s);
   EXPECT_EQ(errors.size(), 3u);
@@ -125,13 +123,13 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_EQ(Form4->Edit1->Text(), u"0");
   Enter(Form4->Edit1);
   EXPECT_EQ(Form4->Label1->Caption(), u"N=0"_s + language.correct);
-  EXPECT_EQ(Form6->Label10->Caption(), u"0");
+  EXPECT_EQ(TheLesson->Get().Frequency, 0);
   EXPECT_EQ(Form6->Label3->Caption(), u"");
   ExpectOnlyShown(Form4);
   Submit(Form4->Edit1, u"67"_s);
   ExpectOnlyShown(Form5);
   EXPECT_EQ(Form6->Label3->Caption(), u"67");
-  EXPECT_EQ(Form6->Label10->Caption(), u"67");
+  EXPECT_EQ(TheLesson->Get().Frequency, 67);
   EXPECT_EQ(Form4->Label1->Caption(), u"N=0"_s + language.correct) << "messages stay";
   EXPECT_EQ(Form5->Memo1->Text().size(), language.code == 1 ? 397 : 390);
   EXPECT_EQ(Form5->focusWidget(), Form5->Edit1);
@@ -188,7 +186,7 @@ TEST_F(EntryPageTest, ScaleIsStoredAsTypedAndReadAsItsValue) {
   Type(Form3->Edit1, u"0"_s);
   Enter(Form3->Edit1);
   EXPECT_EQ(Form6->Label2->Caption(), u"05");
-  EXPECT_EQ(Form4->Label2->Caption(), u"26");
+  EXPECT_EQ(TheLesson->Get().ScaleN, 5);
 }
 
 TEST_F(EntryPageTest, ScalesTooLargeToDrawAreRefused) {
@@ -198,7 +196,7 @@ TEST_F(EntryPageTest, ScalesTooLargeToDrawAreRefused) {
     EXPECT_EQ(Form3->Label2->Caption(), u"N> 134!  Correct and press <enter>"_s) << n;
   }
   Submit(Form3->Edit1, u"134"_s);
-  EXPECT_EQ(Form4->Label2->Caption(), u"1");
+  EXPECT_EQ(LargestFrequency(TheLesson->Get().ScaleN), 1);
 }
 
 TEST_F(EntryPageTest, UnconvertibleTextsAreReportedAndThePageStays) {

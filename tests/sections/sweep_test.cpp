@@ -171,8 +171,8 @@ TEST(RunSweep, RefusesParametersItCannotStepThrough) {
     int frequency;
     int resolution;
   };
-  const Case cases[] = {{0, 1, 1},  {135, 1, 1}, {5, 0, 1},  {5, -1, 1},
-                        {5, 27, 1}, {5, 1, 0},   {5, 1, 41}, {5, 1, 3}};
+  const Case cases[] = {{0, 1, 1},  {1, 1, 1}, {135, 1, 1}, {5, 0, 1}, {5, -1, 1},
+                        {5, 27, 1}, {5, 1, 0}, {5, 1, 41},  {5, 1, 3}};
   for (const Case& c : cases) {
     SectionState state;
     Canvas canvas(795, 548);
