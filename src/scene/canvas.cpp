@@ -131,7 +131,6 @@ void Canvas::Clear(TColor color) {
   std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
   MarkChanged(0, 0, width_, height_);
   drawing_.Ops.clear();
-  line_.reset();
   Record(DisplayList::Fill{color & kColorMask});
 }
 
@@ -155,31 +154,6 @@ QRect Canvas::TakeChanged() {
   changedLeft_ = changedTop_ = INT_MAX;
   changedRight_ = changedBottom_ = INT_MIN;
   return changed;
-}
-
-void Canvas::BeginLine(TColor color, int x, int y) {
-  if (records_) line_.emplace(DisplayList::TracedLine{color & kColorMask, {{x, y}}, true});
-}
-
-void Canvas::BeginDots(TColor color) {
-  if (records_) line_.emplace(DisplayList::TracedLine{color & kColorMask, {}, false});
-}
-
-void Canvas::ExtendLine(int x, int y) {
-  // A pixel painted twice in a row (a corner of the walk) adds no point.
-  if (line_->Pixels.empty() || !(line_->Pixels.back() == Point{x, y})) {
-    line_->Pixels.push_back({x, y});
-  }
-}
-
-void Canvas::TurnLine() {
-  if (line_) std::reverse(line_->Pixels.begin(), line_->Pixels.end());
-}
-
-void Canvas::EndLine() {
-  if (!line_) return;
-  drawing_.Ops.emplace_back(std::move(*line_));
-  line_.reset();
 }
 
 void Canvas::MarkScene(int n) {

@@ -96,20 +96,9 @@ class Canvas {
   // Width and height of the cell TextOut would fill for this text in the current font.
   Point TextExtent(const std::string& text) const;
 
-  // A traced section line, recorded as one polyline: BeginLine opens it at its start pixel,
-  // SetLinePixel paints a pixel and adds it at the line's growing end, TurnLine turns the line
-  // round so that it grows on from the start's other side, EndLine closes it. Outside an open
-  // line, and when not recording, SetLinePixel is SetPixel.
-  void BeginLine(TColor color, int x, int y);
-  void SetLinePixel(int x, int y, TColor color) {
-    SetPixel(x, y, color);
-    if (line_) ExtendLine(x, y);
-  }
-  void TurnLine();
-  void EndLine();
-  // The same for pixels that form no line in the order they are painted (touching zeros): each
-  // is recorded as a dot.
-  void BeginDots(TColor color);
+  // Adds a section's curves to the display list, where they stand for the pixels the section
+  // painted; nothing when not recording.
+  void AddCurves(DisplayList::Curves curves) { Record(std::move(curves)); }
 
   // Marks in the display list, which draw nothing: the box of a new picture at scale n, and a
   // section of the plane of axis at offset pixels in color.
@@ -162,7 +151,6 @@ class Canvas {
   }
   // The pen's pixels from `from` up to, not including, `to`; nothing is recorded.
   void DrawLine(Point from, Point to);
-  void ExtendLine(int x, int y);
   template <typename Op>
   void Record(Op&& op) {
     if (records_) drawing_.Ops.emplace_back(std::forward<Op>(op));
@@ -196,25 +184,11 @@ class Canvas {
   int changedBottom_ = INT_MIN;
   bool records_ = false;
   DisplayList drawing_;
-  std::optional<DisplayList::TracedLine> line_;  // the traced line being recorded
   mutable std::optional<TextFont> textFont_;
   // Keyed by text, font, font colour and brush colour. A cell depends on nothing else, so
   // copies of a canvas share one cache.
   std::shared_ptr<std::unordered_map<std::string, TextCell>> textCells_ =
       std::make_shared<std::unordered_map<std::string, TextCell>>();
-};
-
-// Ends the canvas's open line or dots however the scope is left, so that a line cut short by a
-// fault is recorded as far as it was painted.
-class LineEnd {
- public:
-  explicit LineEnd(Canvas& canvas) : canvas_(canvas) {}
-  LineEnd(const LineEnd&) = delete;
-  LineEnd& operator=(const LineEnd&) = delete;
-  ~LineEnd() { canvas_.EndLine(); }
-
- private:
-  Canvas& canvas_;
 };
 
 }  // namespace sections

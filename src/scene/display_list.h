@@ -50,12 +50,24 @@ struct DisplayList {
     TColor Brush;
     int Width, Height, Ascent;
   };
-  // A traced section line: the pixels the tracer painted, in order along the line; or, not
-  // Joined, section pixels that are drawn as dots.
-  struct TracedLine {
-    TColor Color;
-    std::vector<Point> Pixels;
-    bool Joined = true;
+  // A drawn section's curves in its colour, in canvas coordinates that are not whole pixels:
+  // pixel (c, r) is the square from (c, r) to (c + 1, r + 1), so the pixel's centre is at
+  // (c + 0.5, r + 0.5). Paths through their points (a closed one back to its first point), and
+  // isolated points drawn as dots.
+  struct CurvePoint {
+    double X = 0;
+    double Y = 0;
+    friend bool operator==(const CurvePoint&, const CurvePoint&) = default;
+  };
+  struct Path {
+    std::vector<CurvePoint> Points;
+    bool Closed = false;
+    friend bool operator==(const Path&, const Path&) = default;
+  };
+  struct Curves {
+    TColor Color = 0;
+    std::vector<Path> Paths;
+    std::vector<CurvePoint> Dots;
   };
   // Marks, which draw nothing: a new picture of the box at scale N begins, and a section of
   // that plane at that offset (pixels) in that colour is drawn from here on.
@@ -74,8 +86,8 @@ struct DisplayList {
   struct Repeat {
     std::shared_ptr<const DisplayList> Drawing;
   };
-  using Op = std::variant<Fill, Polygon, Polyline, Ellipse, Text, TracedLine, SceneMark,
-                          SectionMark, Repeat>;
+  using Op =
+      std::variant<Fill, Polygon, Polyline, Ellipse, Text, Curves, SceneMark, SectionMark, Repeat>;
 
   std::vector<Op> Ops;
 };

@@ -47,12 +47,9 @@ QPolygonF Centres(const std::vector<Point>& points) {
   return polygon;
 }
 
-// The points of line that keep it within 1.5 pixels of every point it passes through
-// (Douglas-Peucker): the stairs and zigzags of a traced line, which steps between neighbouring
-// grid points of a plane that is slanted on the canvas,
-// become its runs, and every point kept is still the centre of a painted pixel.
+// The points of line that keep it within kCurveTolerance pixels of every point it passes through
+// (Douglas-Peucker), the first and the last kept.
 QPolygonF Simplified(const QPolygonF& line) {
-  constexpr double kTolerance = 1.5;
   if (line.size() <= 2) return line;
   std::vector<bool> keep(static_cast<std::size_t>(line.size()), false);
   keep.front() = keep.back() = true;
@@ -74,7 +71,7 @@ QPolygonF Simplified(const QPolygonF& line) {
         at = i;
       }
     }
-    if (farthest > kTolerance) {
+    if (farthest > kCurveTolerance) {
       keep[static_cast<std::size_t>(at)] = true;
       spans.push_back({first, at});
       spans.push_back({at, last});
@@ -85,6 +82,23 @@ QPolygonF Simplified(const QPolygonF& line) {
     if (keep[static_cast<std::size_t>(i)]) kept.append(line[i]);
   }
   return kept;
+}
+
+// The path of a section's curve, simplified; a closed one goes round once and is closed.
+QPainterPath CurvePath(const DisplayList::Path& curve) {
+  QPolygonF points;
+  points.reserve(static_cast<qsizetype>(curve.Points.size()) + 1);
+  for (const DisplayList::CurvePoint& p : curve.Points) points.append(QPointF(p.X, p.Y));
+  // A closed curve is simplified from its first point round to it again.
+  if (curve.Closed && !points.isEmpty()) points.append(points.front());
+  points = Simplified(points);
+  if (curve.Closed && points.size() > 1) points.removeLast();
+  QPainterPath path;
+  if (points.isEmpty()) return path;
+  path.moveTo(points.front());
+  for (qsizetype i = 1; i < points.size(); ++i) path.lineTo(points[i]);
+  if (curve.Closed) path.closeSubpath();
+  return path;
 }
 
 // The family the system draws a font name with (Arial is drawn in Liberation Sans), so that the
@@ -143,18 +157,17 @@ struct Painter {
     P.setPen(ToQColor(text.Color));
     P.drawText(QPointF(text.X, text.Y + text.Ascent), QString::fromStdString(text.Chars));
   }
-  void operator()(const DisplayList::TracedLine& line) const {
-    QPen pen(ToQColor(line.Color), kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine,
-             Qt::RoundCap, Qt::RoundJoin);
-    P.setPen(pen);
-    if (!line.Joined) {
-      // Each a dot: a round cap on a line of no length.
-      for (const Point& pixel : line.Pixels) P.drawLine(Centre(pixel), Centre(pixel));
-      return;
-    }
-    QPolygonF points = Simplified(Centres(line.Pixels));
-    if (points.size() == 1) points.append(points.front());  // a dot, as above
-    P.drawPolyline(points);
+  void operator()(const DisplayList::Curves& curves) const {
+    const QColor color = ToQColor(curves.Color);
+    P.setPen(QPen(color, kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    P.setBrush(Qt::NoBrush);
+    for (const DisplayList::Path& curve : curves.Paths) P.drawPath(CurvePath(curve));
+    P.setPen(Qt::NoPen);
+    P.setBrush(color);
+    const double radius = kSectionDotPixels / 2;
+    for (const DisplayList::CurvePoint& dot : curves.Dots)
+      P.drawEllipse(QPointF(dot.X, dot.Y), radius, radius);
   }
   void operator()(const DisplayList::SceneMark&) const {}
   void operator()(const DisplayList::SectionMark&) const {}

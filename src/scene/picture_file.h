@@ -28,7 +28,10 @@ struct PictureInfo {
 // Vector pictures measure the canvas's pixels at 96 per inch, so a picture prints at the size
 // it has on screen, and draw lines in these widths.
 inline constexpr double kSceneLinePoints = 0.75;    // box edges, axes: one screen pixel
-inline constexpr double kSectionLinePoints = 1.25;  // traced section lines
+inline constexpr double kSectionLinePoints = 1.25;  // section curves
+inline constexpr double kSectionDotPixels = 4;      // the diameter of a section's isolated point
+// How far, in pixels, a section's drawn curve may stray from the points it was traced through.
+inline constexpr double kCurveTolerance = 0.1;
 
 // Draws the display list with painter, whose coordinates are canvas pixels: the vector form of
 // the picture. Marks draw nothing.

@@ -69,6 +69,9 @@ void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame
   context.Flat = &frame;
   SetPlaneBounds(context);
   ScanSection(context, FlatSteps(state.Layout, frame, state.Parameters.Resolution));
+  if (canvas.Records() && !state.LastGeometry.Empty()) {
+    canvas.AddCurves(FlatCurves(state.LastGeometry, frame, color));
+  }
 }
 
 std::string FlatHeading(Axis axis, double level) {

@@ -132,10 +132,10 @@ inline TColor PixelAt(const SectionContext& context, int a, int b) {
   return context.Target.Pixel(pixel.Column, pixel.Row);
 }
 
-// Paints grid point (a, b) in the section colour, as a point of the line being traced if any.
+// Paints grid point (a, b) in the section colour.
 inline void Paint(const SectionContext& context, int a, int b) {
   const PixelPos pixel = PixelOf(context, a, b);
-  context.Target.SetLinePixel(pixel.Column, pixel.Row, context.Color);
+  context.Target.SetPixel(pixel.Column, pixel.Row, context.Color);
 }
 
 }  // namespace sections

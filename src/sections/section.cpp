@@ -276,6 +276,9 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
   context.State.LastSection = SectionResult{};
   context.State.LastSection.Axis = context.Axis;
   context.State.LastSection.Level = context.Level;
+  context.State.LastGeometry = SectionGeometry{};
+  context.State.LastGeometry.Axis = context.Axis;
+  context.State.LastGeometry.Level = context.Level;
   const auto scan = [&steps](const SectionContext& sampled) {
     ColumnPass(sampled, steps);
     RowPass(sampled, steps);
@@ -354,6 +357,9 @@ SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& 
   ScanSection(context, CoarseSteps(axis, state.Parameters.Resolution));
   // A sweep run inside the observer below overwrites the state's copy.
   const SectionResult result = state.LastSection;
+  if (canvas.Records() && !state.LastGeometry.Empty()) {
+    canvas.AddCurves(ObliqueCurves(state.LastGeometry, state.Layout, color));
+  }
 
   RestoreOutline(canvas, outline);
   observer.SectionFinished(result);

@@ -11,6 +11,7 @@
 #include "scene/box.h"
 #include "scene/layout.h"
 #include "sections/section_class.h"
+#include "sections/section_geometry.h"
 
 namespace sections {
 
@@ -97,8 +98,9 @@ struct SectionState {
   int ClientWidth = kDesignClientWidth;
   int ClientHeight = kDesignClientHeight;
 
-  // What the section drawn last consists of, set by its scan.
+  // What the section drawn last consists of, and its shape, set by its scan.
   SectionResult LastSection;
+  SectionGeometry LastGeometry;
 
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;

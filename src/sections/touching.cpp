@@ -11,6 +11,7 @@
 
 #include "expr/traits.h"
 #include "sections/section_checks.h"
+#include "sections/section_geometry.h"
 
 namespace sections {
 
@@ -38,11 +39,6 @@ constexpr std::size_t kMostCandidates = 2048;
 // A lattice minimum within this many grid points of a valley point found before is taken for
 // that valley and not refined again.
 constexpr int kSameValley = kLattice / 2 + 1;
-
-struct GridPoint {
-  int A = 0;
-  int B = 0;
-};
 
 // Evaluations of F at grid positions with fractional parts, by the frame's affine map, without
 // faults.
@@ -661,14 +657,13 @@ void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found) {
     ++result.Uncertain;
     return;
   }
-  context.Target.BeginDots(context.Color);
-  const LineEnd dotsEnd(context.Target);
   if (valley->size() == 1) {
     for (int db = -kDotRadius; db <= kDotRadius; ++db) {
       for (int da = -kDotRadius; da <= kDotRadius; ++da) {
         if (Inside(context, seed.A + da, seed.B + db)) Paint(context, seed.A + da, seed.B + db);
       }
     }
+    AddTouchingPoint(context, seed.A, seed.B);
     ++result.TouchingPoints;
     ++result.Class.Points;
     return;
@@ -684,6 +679,7 @@ void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found) {
     edge = edge || OnEdge(context.State.Layout, q);
   }
   if (drawn.empty()) return;
+  AddTouchingLine(context, drawn);
   ++result.TouchingLines;
   ++(edge ? result.Class.Open : result.Class.Closed);
 }

@@ -20,6 +20,10 @@ constexpr std::array<Step, 8> kAhead = {
 constexpr std::array<Step, 8> kDiagonal = {
     {{1, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {-1, -1}, {-1, 1}, {1, 1}}};
 
+// Per direction code: the step to the side, where the other class lies.
+constexpr std::array<Step, 8> kSide = {
+    {{0, -1}, {0, 1}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}, {-1, 0}, {1, 0}}};
+
 constexpr std::array<int, 8> kFlipSide = {1, 0, 3, 2, 5, 4, 7, 6};
 constexpr std::array<int, 8> kTurnToward = {5, 6, 7, 4, 1, 2, 3, 0};
 constexpr std::array<int, 8> kTurnAway = {7, 4, 5, 6, 3, 0, 1, 2};
@@ -74,37 +78,57 @@ void CountPiece(SectionClass& pieces, ContourEnd first, ContourEnd second) {
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   ++context.State.Counters.Traces;
   const Layout& layout = context.State.Layout;
-  // The canvas records the line as one polyline: the first walk away from the start, turned
-  // round, then the start, then the second walk.
-  const PixelPos start = PixelOf(context, a, b);
-  Canvas& canvas = context.Target;
-  canvas.BeginLine(context.Color, start.Column, start.Row);
-  const LineEnd lineEnd(canvas);
+  // The edges of the first walk away from the start and of the second; the start's own edge
+  // between them.
+  std::vector<GridEdge> firstEdges;
+  std::vector<GridEdge> secondEdges;
   ContourEnd first = ContourEnd::Edge;
   ContourEnd second = ContourEnd::Edge;
   if (kind == CrossingKind::H) {
-    if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth);
-    canvas.TurnLine();
+    if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth, &firstEdges);
     if (a < layout.PlaneRight && PixelAt(context, a, b) != context.Color) {
-      second = FollowContour(context, a, b, kEastSouth);
+      second = FollowContour(context, a, b, kEastSouth, &secondEdges);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
       second = first;  // the start's pixel is in the colour only when it was painted before
     }
   } else {
-    if (b > layout.PlaneTop) first = FollowContour(context, a, b, kNorthEast);
-    canvas.TurnLine();
+    if (b > layout.PlaneTop) first = FollowContour(context, a, b, kNorthEast, &firstEdges);
     if (b < layout.PlaneBottom && PixelAt(context, a, b) != context.Color) {
-      second = FollowContour(context, a, b, kSouthEast);
+      second = FollowContour(context, a, b, kSouthEast, &secondEdges);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
       second = first;
     }
   }
-  canvas.EndLine();
   Paint(context, a, b);
   CountPiece(context.State.LastSection.Class, first, second);
+
+  const GridEdge start =
+      kind == CrossingKind::H ? GridEdge{a, b, a, b + 1} : GridEdge{a, b, a + 1, b};
+  if (first == ContourEnd::Turns && second == ContourEnd::Turns) {
+    firstEdges.insert(firstEdges.begin(), start);
+    AddTracedPoint(context, firstEdges);
+    return;
+  }
+  if (first == ContourEnd::Closed && second == ContourEnd::Closed) {
+    // The second walk goes round the same curve the other way: once round is the first.
+    firstEdges.insert(firstEdges.begin(), start);
+    AddTracedCurve(context, firstEdges, true);
+    return;
+  }
+  std::vector<GridEdge> edges(firstEdges.rbegin(), firstEdges.rend());
+  edges.push_back(start);
+  edges.insert(edges.end(), secondEdges.begin(), secondEdges.end());
+  AddTracedCurve(context, edges, false);
 }
 
-ContourEnd FollowContour(const SectionContext& context, int a, int b, int d) {
+ContourEnd FollowContour(const SectionContext& context, int a, int b, int d,
+                         std::vector<GridEdge>* edges) {
+  // The edge crossed from where the walk stands, when both its points lie inside the grid.
+  const auto record = [&] {
+    if (edges == nullptr || !Inside(context, a, b)) return;
+    const Step side = kSide[static_cast<std::size_t>(d)];
+    if (Inside(context, a + side.A, b + side.B)) edges->push_back({a, b, a + side.A, b + side.B});
+  };
   int turns = 0;
   const int start = SignAt(context, a, b);
   const int a0 = a;
@@ -152,6 +176,7 @@ ContourEnd FollowContour(const SectionContext& context, int a, int b, int d) {
       return ContourEnd::Undefined;
     }
     if (!Inside(context, a, b)) return ContourEnd::Edge;
+    record();
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <iosfwd>
 
+#include <vector>
+
 #include "sections/frames.h"
+#include "sections/section_geometry.h"
 
 namespace sections {
 
@@ -45,7 +48,8 @@ std::ostream& operator<<(std::ostream& out, ContourEnd end);
 // paints it in the context's colour, the start point last. (a, b) must be inside the grid, the
 // pair's signs +1 and -1, and neither pixel in the colour yet. Counts the piece in the state's
 // LastSection: closed when every run made came back to the start, a point when every run made
-// turned in place four times, open otherwise.
+// turned in place four times, open otherwise; and adds it to the state's LastGeometry, a closed
+// curve once round.
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind);
 
 // Walks the grid points of (a, b)'s sign class that border the other class, starting with
@@ -53,7 +57,10 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind);
 // a probe, at the first point outside the grid (unpainted), after four turns in place, or at an
 // undefined sample where the action table ends the walk. Never paints the start point. A probe
 // that F reaches from the walk only by a jump or across an undefined gap is taken as undefined
-// (see TakeJumpsAsUndefined), so that no line runs along a pole.
-ContourEnd FollowContour(const SectionContext& context, int a, int b, int d);
+// (see TakeJumpsAsUndefined), so that no line runs along a pole. With edges, adds the edge it
+// crosses from every point of the grid it stands on after a step or a turn, in order: the point
+// and its neighbour of the other class on the side.
+ContourEnd FollowContour(const SectionContext& context, int a, int b, int d,
+                         std::vector<GridEdge>* edges = nullptr);
 
 }  // namespace sections

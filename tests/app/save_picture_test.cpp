@@ -73,8 +73,8 @@ QByteArray FileOfCommand(const QString& command, const QString& name) {
   return Contents(shell.filePath(name));
 }
 
-// The polylines an SVG strokes in color.
-int PolylinesIn(const QByteArray& svg, TColor color) {
+// The lines and curves an SVG strokes in color.
+int CurvesIn(const QByteArray& svg, TColor color) {
   const QString stroke = ToQColor(color).name();
   int lines = 0;
   QString groupStroke;
@@ -83,7 +83,8 @@ int PolylinesIn(const QByteArray& svg, TColor color) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == u"g") {
       groupStroke = xml.attributes().value(QLatin1String("stroke")).toString();
-    } else if (xml.isStartElement() && xml.name() == u"polyline" && groupStroke == stroke) {
+    } else if (xml.isStartElement() && (xml.name() == u"polyline" || xml.name() == u"path") &&
+               groupStroke == stroke) {
       ++lines;
     }
   }
@@ -144,7 +145,7 @@ TEST_F(SavePictureTest, ExplorerViewIsSavedWithTheCommandThatDrawsItAgain) {
       svg.contains("<desc>sections-cli atlas --scale 5 --frequency 2 --resolution 1 "
                    "--axis z --expr '2*z-x^2+y^2' -o atlas.svg</desc>"))
       << svg.left(2000).toStdString();
-  EXPECT_GE(PolylinesIn(svg, clBlue), 13);  // at least a line for each of the 13 sections
+  EXPECT_GE(CurvesIn(svg, clBlue), 13);  // at least a line for each of the 13 sections
   EXPECT_TRUE(errors.empty());
 }
 

@@ -44,9 +44,8 @@ TEST(DisplayList, RecordingChangesNoPixel) {
   Canvas recording(kDesignClientWidth, kDesignClientHeight, Canvas::Recording::On);
   for (Canvas* canvas : {&plain, &recording}) {
     DrawBox(*canvas, layout);
-    canvas->BeginLine(clRed, 300, 200);
-    for (int x = 301; x < 340; ++x) canvas->SetLinePixel(x, 200 + x % 3, clRed);
-    canvas->EndLine();
+    for (int x = 301; x < 340; ++x) canvas->SetPixel(x, 200 + x % 3, clRed);
+    canvas->AddCurves({clRed, {{{{301.5, 200.5}, {339.5, 201.5}}, false}}, {}});
     DrawAxes(*canvas, layout);
   }
   EXPECT_TRUE(plain.ToImage() == recording.ToImage());
@@ -92,27 +91,6 @@ TEST(DisplayList, RecordsEachOperationWithTheToolsItUsed) {
   EXPECT_EQ((Point{text.Width, text.Height}), canvas.TextExtent("-2"));
   EXPECT_GT(text.Ascent, 0);
   EXPECT_LT(text.Ascent, text.Height);
-}
-
-// A traced line is one polyline along the line: the first walk turned round, the start, the
-// second walk; a pixel painted twice in a row counts once; outside an open line nothing is added.
-TEST(DisplayList, TracedLineRunsFromOneEndToTheOther) {
-  Canvas canvas(20, 20, Canvas::Recording::On);
-  canvas.SetLinePixel(1, 1, clBlue);
-  canvas.BeginLine(clBlue, 10, 10);
-  canvas.SetLinePixel(9, 10, clBlue);
-  canvas.SetLinePixel(8, 11, clBlue);
-  canvas.SetLinePixel(8, 11, clBlue);
-  canvas.TurnLine();
-  canvas.SetLinePixel(11, 10, clBlue);
-  canvas.EndLine();
-  canvas.SetLinePixel(10, 10, clBlue);
-  const auto lines = OpsOf<DisplayList::TracedLine>(canvas.Drawing());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].Color, clBlue);
-  EXPECT_EQ(lines[0].Pixels, (std::vector<Point>{{8, 11}, {9, 10}, {10, 10}, {11, 10}}));
-  EXPECT_EQ(canvas.Pixel(8, 11), clBlue);
-  EXPECT_EQ(canvas.Pixel(1, 1), clBlue);
 }
 
 // The sweeps' axes written from a recording of their pixels are recorded as DrawAxes draws them,

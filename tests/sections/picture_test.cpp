@@ -24,6 +24,7 @@
 #include "sections/section.h"
 #include "sections/section_observer.h"
 #include "sections/sweep.h"
+#include "svg_paths.h"
 
 namespace sections {
 namespace {
@@ -54,7 +55,7 @@ struct DrawnSample {
         Section section{SweepColor(axis), false, {}};
         for (std::size_t i = before; i < canvas.Drawing().Ops.size(); ++i) {
           section.Traced = section.Traced ||
-                           std::holds_alternative<DisplayList::TracedLine>(canvas.Drawing().Ops[i]);
+                           std::holds_alternative<DisplayList::Curves>(canvas.Drawing().Ops[i]);
         }
         section.InColor.resize(static_cast<std::size_t>(canvas.Width() * canvas.Height()));
         for (int y = 0; y < canvas.Height(); ++y) {
@@ -84,8 +85,8 @@ QColor ShownColor(TColor color) {
                 static_cast<int>(BlueOf(color)));
 }
 
-// The SVG's groups that stroke polylines in a section colour, in document order, with their
-// points.
+// The SVG's groups that stroke paths in a section colour, in document order, with the points of
+// their paths.
 struct SvgGroup {
   QColor Stroke;
   std::vector<QPointF> Points;
@@ -106,17 +107,12 @@ std::vector<SvgGroup> SectionGroups(const QByteArray& svg, QString* description)
       lastGroupUsed = false;
     } else if (xml.isEndElement() && xml.name() == u"g") {
       strokes.pop_back();
-    } else if (xml.isStartElement() && xml.name() == u"polyline" && !strokes.empty() &&
+    } else if (xml.isStartElement() && xml.name() == u"path" && !strokes.empty() &&
                families.contains(strokes.back())) {
       if (!lastGroupUsed) groups.push_back({strokes.back(), {}});
       lastGroupUsed = true;
-      const QStringList pairs = xml.attributes()
-                                    .value(QLatin1String("points"))
-                                    .toString()
-                                    .split(u' ', Qt::SkipEmptyParts);
-      for (const QString& pair : pairs) {
-        const QStringList xy = pair.split(u',');
-        groups.back().Points.emplace_back(xy.value(0).toDouble(), xy.value(1).toDouble());
+      for (const QPolygonF& subpath : PathPoints(xml.attributes().value(QLatin1String("d")))) {
+        groups.back().Points.insert(groups.back().Points.end(), subpath.begin(), subpath.end());
       }
     }
   }
@@ -124,9 +120,10 @@ std::vector<SvgGroup> SectionGroups(const QByteArray& svg, QString* description)
   return groups;
 }
 
-// Each traced section is one group of polylines in its family's colour, whose points lie
-// within half a pixel of pixels that section painted.
-TEST(VectorPicture, SvgHoldsAGroupPerSectionOnItsPaintedPixels) {
+// Each traced section is one group of paths in its family's colour, whose points lie on edges
+// between pixels that section painted and their neighbours: within a pixel of a painted pixel's
+// centre either way.
+TEST(VectorPicture, SvgHoldsAGroupPerSectionBesideItsPaintedPixels) {
   const DrawnSample& sample = Sample();
   const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 5 -o 'a&b<c>.svg'"};
   QString description;
@@ -141,16 +138,22 @@ TEST(VectorPicture, SvgHoldsAGroupPerSectionOnItsPaintedPixels) {
   ASSERT_GE(traced.size(), 20u);  // of the 25 sections; the others start no trace
   ASSERT_EQ(groups.size(), traced.size());
   const int width = sample.canvas.Width();
+  const int height = sample.canvas.Height();
   for (std::size_t k = 0; k < groups.size(); ++k) {
     EXPECT_EQ(groups[k].Stroke, ShownColor(traced[k]->Color)) << k;
     ASSERT_FALSE(groups[k].Points.empty()) << k;
     int far = 0;
     for (const QPointF& p : groups[k].Points) {
-      const int column = static_cast<int>(std::floor(p.x()));
-      const int row = static_cast<int>(std::floor(p.y()));
-      const bool near = std::abs(p.x() - (column + 0.5)) <= 0.5 &&
-                        std::abs(p.y() - (row + 0.5)) <= 0.5 &&
-                        traced[k]->InColor[static_cast<std::size_t>(row * width + column)];
+      bool near = false;
+      for (int row = static_cast<int>(p.y()) - 2; row <= static_cast<int>(p.y()) + 2; ++row) {
+        for (int column = static_cast<int>(p.x()) - 2; column <= static_cast<int>(p.x()) + 2;
+             ++column) {
+          near = near || (column >= 0 && row >= 0 && column < width && row < height &&
+                          std::abs(p.x() - (column + 0.5)) <= 1 + kCurveTolerance &&
+                          std::abs(p.y() - (row + 0.5)) <= 1 + kCurveTolerance &&
+                          traced[k]->InColor[static_cast<std::size_t>(row * width + column)]);
+        }
+      }
       far += near ? 0 : 1;
     }
     EXPECT_EQ(far, 0) << "section group " << k;
