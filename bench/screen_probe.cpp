@@ -11,6 +11,8 @@
 //   Xvfb :99 -screen 0 1024x768x24 &
 //   DISPLAY=:99 build/bench/screen_probe --program build/src/app/sections
 //       --scale 2 --frequency 67 --resolution 20 --sweep y --clicks 3 --save final.ppm
+// --sweep xyz clicks the three families in turn. The program's peak memory is printed once the
+// section window is open and at the end.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,7 +43,7 @@ struct Options {
   std::string scale = "2";
   std::string frequency = "67";
   std::string resolution = "20";
-  char sweep = 'y';
+  std::string sweeps = "y";  // the families in turn, each clicked --clicks times
   int clicks = 1;
   int quietMs = 1500;
   std::string save;
@@ -65,8 +68,9 @@ Options Parse(int argc, char** argv) {
       options.frequency = value;
     } else if (flag == "--resolution") {
       options.resolution = value;
-    } else if (flag == "--sweep" && value.size() == 1 && value[0] >= 'x' && value[0] <= 'z') {
-      options.sweep = value[0];
+    } else if (flag == "--sweep" && !value.empty() &&
+               value.find_first_not_of("xyz") == std::string::npos) {
+      options.sweeps = value;
     } else if (flag == "--clicks") {
       options.clicks = std::atoi(value.c_str());
     } else if (flag == "--quiet-ms") {
@@ -79,6 +83,16 @@ Options Parse(int argc, char** argv) {
   }
   if (options.program.empty()) Fail("--program PATH is required");
   return options;
+}
+
+// The peak resident memory of process pid so far, in MB (VmHWM), or -1 where it cannot be read.
+double PeakMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  }
+  return -1;
 }
 
 class Probe {
@@ -196,29 +210,33 @@ int main(int argc, char** argv) {
   screen.Click(-2 + 288 + 84, -1 + 440 + 16);  // summary page: on to the section window
   screen.Settle(kSettleMs);
 
-  const int buttonTop = options.sweep == 'x' ? 80 : options.sweep == 'y' ? 112 : 144;
-  for (int click = 1; click <= options.clicks; ++click) {
-    std::vector<unsigned char> last = screen.Grab();
-    const Clock::time_point clicked = Clock::now();
-    screen.Click(712 + 40, buttonTop + 12);
-    Clock::time_point lastChange = clicked;
-    int changes = 0;
-    while (Clock::now() - lastChange < std::chrono::milliseconds(options.quietMs)) {
-      std::vector<unsigned char> now = screen.Grab();
-      if (now != last) {
-        lastChange = Clock::now();
-        ++changes;
-        last = std::move(now);
+  std::printf("peak memory before the first sweep: %.1f MB\n", PeakMegabytes(child));
+  for (const char sweep : options.sweeps) {
+    const int buttonTop = sweep == 'x' ? 80 : sweep == 'y' ? 112 : 144;
+    for (int click = 1; click <= options.clicks; ++click) {
+      std::vector<unsigned char> last = screen.Grab();
+      const Clock::time_point clicked = Clock::now();
+      screen.Click(712 + 40, buttonTop + 12);
+      Clock::time_point lastChange = clicked;
+      int changes = 0;
+      while (Clock::now() - lastChange < std::chrono::milliseconds(options.quietMs)) {
+        std::vector<unsigned char> now = screen.Grab();
+        if (now != last) {
+          lastChange = Clock::now();
+          ++changes;
+          last = std::move(now);
+        }
       }
+      const double seconds = std::chrono::duration<double>(lastChange - clicked).count();
+      std::printf(
+          "sweep %c=h, N %s, frequency %s, resolution %s, click %d: %.3f s to the last "
+          "change, %d changed images seen\n",
+          sweep, options.scale.c_str(), options.frequency.c_str(), options.resolution.c_str(),
+          click, seconds, changes);
+      std::fflush(stdout);
     }
-    const double seconds = std::chrono::duration<double>(lastChange - clicked).count();
-    std::printf(
-        "sweep %c=h, N %s, frequency %s, resolution %s, click %d: %.3f s to the last "
-        "change, %d changed images seen\n",
-        options.sweep, options.scale.c_str(), options.frequency.c_str(), options.resolution.c_str(),
-        click, seconds, changes);
-    std::fflush(stdout);
   }
+  std::printf("peak memory: %.1f MB\n", PeakMegabytes(child));
   if (!options.save.empty()) screen.Save(options.save);
 
   kill(child, SIGTERM);
