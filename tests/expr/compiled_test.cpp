@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -168,6 +169,40 @@ TEST(PlaneEvaluator, FillsAcrossAPlaneAreTheTextEvaluators) {
   }
 }
 
+// The tangent's bound holds only where no pole lies within its argument's reach: at and next to
+// the Doubles nearest to pi/2 and 3 pi/2, where the exact value is about 1.6e16, the sign filter
+// must leave nothing to chance, as beyond 2^30 and at the zeros of the tangent. The product of
+// the last two values is the Double just above pi/2 when rounded once, but the one just below
+// when rounded to extended first, as the interpreter does: the tangents of the two have
+// opposite signs.
+TEST(PlaneEvaluator, TangentsNextToTheirPolesAreTheTextEvaluators) {
+  const char* const texts[] = {"tg(x)+y-z",     "tg(x*y)-z",     "tg(20*x)+tg(20*y)-z",
+                               "z*tg(x)-tg(y)", "(tg(x)-y)^2-z", "tg(x)/tg(y)+z"};
+  std::vector<double> values = {-0.0,
+                                0.0,
+                                0x1p-1074,
+                                1,
+                                -1,
+                                3.5,
+                                0x1p30,
+                                -0x1p30,
+                                0x1p31,
+                                1e300,
+                                1.5707963256934219,
+                                1.0000000007012206};
+  for (const double pole : {std::numbers::pi / 2, 3 * std::numbers::pi / 2, std::numbers::pi / 40,
+                            -std::numbers::pi / 2, std::numbers::pi}) {
+    double near = pole;
+    for (int k = 0; k < 3; ++k) near = std::nextafter(near, 0.0);
+    for (int k = 0; k < 7; ++k, near = std::nextafter(near, 2 * pole)) values.push_back(near);
+    values.push_back(pole * (1 + 1e-9));
+  }
+  for (const char* text : texts) {
+    for (const double fixed : {1.0, std::numbers::pi / 2, 0x1p30})
+      ExpectEveryPlaneAsTextEvaluator(text, fixed, values, values);
+  }
+}
+
 // Where a term depends on both the column and the row, a row's signs are first decided in
 // Doubles within a bound of the exact value. On the plane z = h (x per column, y per row),
 // "f-z" with h the text evaluator's own value of f at one point, or one step of a Double either
@@ -195,7 +230,9 @@ TEST(PlaneEvaluator, RowSignsNextToZeroAreTheTextEvaluators) {
                                   "(sin(x*y)+y)^2",
                                   "r2(sin(x*y)+y)",
                                   "(r2(x*x+y*y)-2)^2",
-                                  "(cos(x)*y)^2-r2(exp(y)*x*x)"};
+                                  "(cos(x)*y)^2-r2(exp(y)*x*x)",
+                                  "tg(x*y)",
+                                  "tg(x)*tg(y)+1/3"};
   const std::vector<double> columns = {-2.75, -1, -0.3, 0.1, 0.7, 1.3, 2.2, 3.5, 7.25, 10};
   const std::vector<double> rows = {-3.1, -0.45, 0.2, 1.7, 5.5};
   std::vector<std::int8_t> signs(columns.size());

@@ -40,6 +40,7 @@ bool Supported(const NamedFunction& function) {
     case FunctionId::Lg:
     case FunctionId::Sin:
     case FunctionId::Cos:
+    case FunctionId::Tg:
     case FunctionId::Pig:
     case FunctionId::Dog:
     case FunctionId::Abs:

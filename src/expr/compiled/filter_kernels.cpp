@@ -308,6 +308,25 @@ void Identity(const double* in, double* out, std::size_t n) {
               return LipschitzBound(value, ab, 0);
             });
       return;
+    case FunctionId::Tg:
+      // The interpreter rounds its argument to a Double d and divides the extended sine of d by
+      // its cosine. Where |cos| stays above low over d's whole reach, no pole lies within it,
+      // and tan there is 1 / low^2-Lipschitz.
+      for (std::size_t i = 0; i < n; ++i) {
+        const double a = v[i];
+        const double reach = Rounded(a, b[i]);
+        double sine = 0;
+        double cosine = 0;
+        ::sincos(a, &sine, &cosine);
+        const double low = std::fabs(cosine) * (1 - 2 * kRoutine) - reach;
+        const double value = sine / cosine;
+        const double spread = reach / low / low;
+        out[i] = value;
+        outBound[i] = Grow(spread + (std::fabs(value) + spread) * (4 * kRoutine + kStep));
+        bad[i] += Doubt(!(std::fabs(a) <= 0x1p30) | !(low > 2 * reach) | !(low >= 0x1p-400) |
+                        !(std::fabs(value) + outBound[i] < kLarge));
+      }
+      return;
     case FunctionId::Pig:
       apply(bulk::Atan,
             [](double, double ab, double& value, bool&) { return LipschitzBound(value, ab, 0); });
