@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <vector>
 
 #include "common/axis.h"
 #include "common/color.h"
@@ -57,7 +60,7 @@ struct SectionContext {
   sections::Axis Axis;
   int Offset;    // pixels, h * UnitPx
   double Level;  // h = Offset / UnitPx
-  TColor Color;  // what the tracer paints and what marks a pixel as already drawn
+  TColor Color;  // what the tracer paints, and what marks a pixel as drawn where Own is null
   SectionState& State;
   Canvas& Target;
   SectionSampler* Sampler = nullptr;  // the text evaluator samples when null
@@ -65,6 +68,63 @@ struct SectionContext {
   // The section's checks of crossings and touching zeros (shared by copies of the context);
   // none when null.
   std::shared_ptr<SectionChecks> Checks;
+  // The grid points this section has painted, set by the scan, so that what the section finds
+  // does not depend on what was drawn before it; where null, a pixel in Color counts as painted.
+  class OwnPoints* Own = nullptr;
+};
+
+// A mark per grid point over the plane bounds of layout widened by one point on every side;
+// points beyond hold none.
+class GridMarks {
+ public:
+  explicit GridMarks(const Layout& layout)
+      : left_(layout.PlaneLeft - 1),
+        top_(layout.PlaneTop - 1),
+        columns_(std::max(0, layout.PlaneRight - layout.PlaneLeft + 3)),
+        rows_(std::max(0, layout.PlaneBottom - layout.PlaneTop + 3)),
+        marks_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+  // Marks (a, b); whether it was not marked before.
+  bool Mark(int a, int b) {
+    if (!Holds(a, b)) return false;
+    const std::size_t i = Index(a, b);
+    const bool was = marks_[i];
+    marks_[i] = true;
+    return !was;
+  }
+  bool Marked(int a, int b) const { return Holds(a, b) && marks_[Index(a, b)]; }
+
+ private:
+  bool Holds(int a, int b) const {
+    return static_cast<unsigned>(a - left_) < static_cast<unsigned>(columns_) &&
+           static_cast<unsigned>(b - top_) < static_cast<unsigned>(rows_);
+  }
+  std::size_t Index(int a, int b) const {
+    return static_cast<std::size_t>(b - top_) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(a - left_);
+  }
+  int left_;
+  int top_;
+  int columns_;
+  int rows_;
+  std::vector<bool> marks_;
+};
+
+// The grid points one section has painted, and the sign changes its scan has put off.
+class OwnPoints : public GridMarks {
+ public:
+  using GridMarks::GridMarks;
+
+  // A sign change the scan has put off: between (A, B) and its neighbour south, or east.
+  struct Pair {
+    int A = 0;
+    int B = 0;
+    bool South = false;
+  };
+  void Defer(int a, int b, bool south) { deferred_.push_back({a, b, south}); }
+  const std::vector<Pair>& Deferred() const { return deferred_; }
+
+ private:
+  std::vector<Pair> deferred_;
 };
 
 struct PixelPos {
@@ -136,6 +196,14 @@ inline TColor PixelAt(const SectionContext& context, int a, int b) {
 inline void Paint(const SectionContext& context, int a, int b) {
   const PixelPos pixel = PixelOf(context, a, b);
   context.Target.SetPixel(pixel.Column, pixel.Row, context.Color);
+  if (context.Own) context.Own->Mark(a, b);
+}
+
+// Whether this section has painted grid point (a, b) (without Own: whether its pixel is in the
+// section's colour).
+inline bool Painted(const SectionContext& context, int a, int b) {
+  if (context.Own) return context.Own->Marked(a, b);
+  return PixelAt(context, a, b) == context.Color;
 }
 
 }  // namespace sections

@@ -124,17 +124,47 @@ std::vector<Interval> CoarseIntervals(int first, int last, int step) {
   return intervals;
 }
 
+// The scan meets a sign change between (a, b) and its neighbour south (H) or east (V): traced
+// unless this section has painted either point already or F does not pass through 0 there. A
+// pair whose pixels an earlier section has painted is put off until the passes are done
+// (TraceDeferred), and traced then if this section's own lines have not reached it: the passes
+// start their traces where they always did, while a line that lies wholly under earlier ones
+// is still drawn and counted.
+void MeetCrossing(const SectionContext& context, int a, int b, CrossingKind kind) {
+  const int a2 = kind == CrossingKind::H ? a : a + 1;
+  const int b2 = kind == CrossingKind::H ? b + 1 : b;
+  if (context.Own == nullptr) {
+    if (PixelAt(context, a, b) != context.Color && PixelAt(context, a2, b2) != context.Color &&
+        ScanCrossing(context, a, b, a2, b2))
+      TraceFrom(context, a, b, kind);
+    return;
+  }
+  if (context.Own->Marked(a, b) || context.Own->Marked(a2, b2)) return;
+  if (PixelAt(context, a, b) == context.Color || PixelAt(context, a2, b2) == context.Color) {
+    context.Own->Defer(a, b, kind == CrossingKind::H);
+    return;
+  }
+  if (ScanCrossing(context, a, b, a2, b2)) TraceFrom(context, a, b, kind);
+}
+
+// The crossings put off by MeetCrossing, in the order met.
+void TraceDeferred(const SectionContext& context) {
+  for (const OwnPoints::Pair& pair : context.Own->Deferred()) {
+    const int a2 = pair.South ? pair.A : pair.A + 1;
+    const int b2 = pair.South ? pair.B + 1 : pair.B;
+    if (context.Own->Marked(pair.A, pair.B) || context.Own->Marked(a2, b2)) continue;
+    if (ScanCrossing(context, pair.A, pair.B, a2, b2))
+      TraceFrom(context, pair.A, pair.B, pair.South ? CrossingKind::H : CrossingKind::V);
+  }
+}
+
 // The column pass's rules on one coarse interval of column a, rows b to b2: walked pixel by
 // pixel when its end samples differ in sign.
 void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
   if (SignAt(context, a, b) * SignAt(context, a, b2) >= 0) return;
   for (int walk = b; walk < b2; ++walk) {
-    const TColor p1 = PixelAt(context, a, walk);
-    const TColor p2 = PixelAt(context, a, walk + 1);
-    if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0 && p1 != context.Color &&
-        p2 != context.Color && ScanCrossing(context, a, walk, a, walk + 1)) {
-      TraceFrom(context, a, walk, CrossingKind::H);
-    }
+    if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0)
+      MeetCrossing(context, a, walk, CrossingKind::H);
   }
 }
 
@@ -142,12 +172,8 @@ void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
 void RowInterval(const SectionContext& context, int b, int a, int a2) {
   if (SignAt(context, a, b) * SignAt(context, a2, b) >= 0) return;
   for (int walk = a; walk < a2; ++walk) {
-    const TColor p1 = PixelAt(context, walk, b);
-    const TColor p2 = PixelAt(context, walk + 1, b);
-    if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0 && p1 != context.Color &&
-        p2 != context.Color && ScanCrossing(context, walk, b, walk + 1, b)) {
-      TraceFrom(context, walk, b, CrossingKind::V);
-    }
+    if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0)
+      MeetCrossing(context, walk, b, CrossingKind::V);
   }
 }
 
@@ -279,9 +305,15 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
   context.State.LastGeometry = SectionGeometry{};
   context.State.LastGeometry.Axis = context.Axis;
   context.State.LastGeometry.Level = context.Level;
-  const auto scan = [&steps](const SectionContext& sampled) {
+  // What the section has painted itself, not the canvas's colour, tells the passes which
+  // crossings are traced already: a sweep's earlier sections change nothing of a later one.
+  OwnPoints own(context.State.Layout);
+  const auto scan = [&steps, &own](const SectionContext& sampling) {
+    SectionContext sampled = sampling;
+    sampled.Own = &own;
     ColumnPass(sampled, steps);
     RowPass(sampled, steps);
+    TraceDeferred(sampled);
     DrawTouchingZeros(sampled);
   };
   if (context.Sampler) {

@@ -555,9 +555,7 @@ bool OnValley(const Surface& surface, const GridPoint& q) {
 bool NearDrawn(const SectionContext& context, const GridPoint& q) {
   for (int db = -kNear; db <= kNear; ++db) {
     for (int da = -kNear; da <= kNear; ++da) {
-      if (Inside(context, q.A + da, q.B + db) &&
-          PixelAt(context, q.A + da, q.B + db) == context.Color)
-        return true;
+      if (Inside(context, q.A + da, q.B + db) && Painted(context, q.A + da, q.B + db)) return true;
     }
   }
   return false;
@@ -568,23 +566,12 @@ bool NearDrawn(const SectionContext& context, const GridPoint& q) {
 // valley was entered) and those it took for valley points.
 class Found {
  public:
-  explicit Found(const Layout& layout)
-      : left_(layout.PlaneLeft),
-        top_(layout.PlaneTop),
-        columns_(layout.PlaneRight - layout.PlaneLeft + 1),
-        rows_(layout.PlaneBottom - layout.PlaneTop + 1),
-        seen_(Size()),
-        valley_(Size()) {}
+  explicit Found(const Layout& layout) : seen_(layout), valley_(layout) {}
 
-  // Marks q as looked at; whether it was not before. q must lie inside the plane.
-  bool Look(const GridPoint& q) {
-    const std::size_t i = Index(q);
-    const bool was = seen_[i];
-    seen_[i] = true;
-    return !was;
-  }
-  void TakeForValley(const GridPoint& q) { valley_[Index(q)] = true; }
-  bool InValley(const GridPoint& q) const { return Holds(q) && valley_[Index(q)]; }
+  // Marks q as looked at; whether it was not before.
+  bool Look(const GridPoint& q) { return seen_.Mark(q.A, q.B); }
+  void TakeForValley(const GridPoint& q) { valley_.Mark(q.A, q.B); }
+  bool InValley(const GridPoint& q) const { return valley_.Marked(q.A, q.B); }
   // Whether a valley point lies within reach grid points of q, both ways.
   bool ValleyNear(const GridPoint& q, int reach) const {
     for (int db = -reach; db <= reach; ++db) {
@@ -596,24 +583,8 @@ class Found {
   }
 
  private:
-  std::size_t Size() const {
-    return static_cast<std::size_t>(std::max(0, columns_)) *
-           static_cast<std::size_t>(std::max(0, rows_));
-  }
-  bool Holds(const GridPoint& q) const {
-    return q.A >= left_ && q.A < left_ + columns_ && q.B >= top_ && q.B < top_ + rows_;
-  }
-  std::size_t Index(const GridPoint& q) const {
-    return static_cast<std::size_t>(q.B - top_) * static_cast<std::size_t>(columns_) +
-           static_cast<std::size_t>(q.A - left_);
-  }
-
-  int left_;
-  int top_;
-  int columns_;
-  int rows_;
-  std::vector<bool> seen_;
-  std::vector<bool> valley_;
+  GridMarks seen_;
+  GridMarks valley_;
 };
 
 // The grid points of the valley through seed, 8-connected, each taken into found, or nothing

@@ -86,14 +86,14 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   ContourEnd second = ContourEnd::Edge;
   if (kind == CrossingKind::H) {
     if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth, &firstEdges);
-    if (a < layout.PlaneRight && PixelAt(context, a, b) != context.Color) {
+    if (a < layout.PlaneRight && !Painted(context, a, b)) {
       second = FollowContour(context, a, b, kEastSouth, &secondEdges);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
       second = first;  // the start's pixel is in the colour only when it was painted before
     }
   } else {
     if (b > layout.PlaneTop) first = FollowContour(context, a, b, kNorthEast, &firstEdges);
-    if (b < layout.PlaneBottom && PixelAt(context, a, b) != context.Color) {
+    if (b < layout.PlaneBottom && !Painted(context, a, b)) {
       second = FollowContour(context, a, b, kSouthEast, &secondEdges);
     } else if (first == ContourEnd::Closed || first == ContourEnd::Turns) {
       second = first;

@@ -199,33 +199,39 @@ TEST(DrawSection, CrossingNextToAnUndefinedPointStartsNoTrace) {
   }
 }
 
-// A crossing is traced only when neither of its two pixels is in the section's colour yet, as
-// where an earlier section of the same sweep passed; other colours do not block. On the small
-// grid at R = 1 the column pass visits only columns 10 and 30, the row pass rows 10 and 30:
-// z = 0.05 crosses the two columns between rows 19 and 20, y = 0.05 the two rows between
-// columns 20 and 21.
-TEST(DrawSection, CrossingWithAPixelInTheSectionColourStartsNoTrace) {
+// Where an earlier section of the same sweep passed, the pixels of a crossing may be in the
+// section's colour already: the crossing is put off until the passes are done and traced then,
+// as this section's own lines have not reached it, so that the line is drawn and counted as if
+// drawn alone. On the small grid at R = 1 the column pass visits only columns 10 and 30, the row
+// pass rows 10 and 30: z = 0.05 crosses the two columns between rows 19 and 20, y = 0.05 the two
+// rows between columns 20 and 21.
+TEST(DrawSection, CrossingUnderAnEarlierSectionIsStillTraced) {
   struct Case {
     const char* name;
     const char* expr;
     PixelSet earlier;  // painted before: the first pixel of one crossing, the second of the other
     TColor earlierColor;
-    std::uint64_t traces;
   };
   const PixelSet onColumns = {{10, 19}, {30, 20}};
   const Case cases[] = {
-      {"column pass", "z-0.05", onColumns, clRed, 0},
-      {"row pass", "y-0.05", {{20, 10}, {21, 30}}, clRed, 0},
-      {"another sweep's colour", "z-0.05", onColumns, clBlue, 1},
+      {"column pass", "z-0.05", onColumns, clRed},
+      {"row pass", "y-0.05", {{20, 10}, {21, 30}}, clRed},
+      {"another sweep's colour", "z-0.05", onColumns, clBlue},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SectionState alone = SmallGridState(c.expr);
+    Canvas clean(kSmallCanvas, kSmallCanvas);
+    SectionObserver view;
+    const SectionResult expected = DrawSection(alone, clean, view, Axis::X, 0, clRed);
     SectionState state = SmallGridState(c.expr);
     Canvas canvas(kSmallCanvas, kSmallCanvas);
     for (const auto& [column, row] : c.earlier) canvas.SetPixel(column, row, c.earlierColor);
-    SectionObserver view;
-    DrawSection(state, canvas, view, Axis::X, 0, clRed);
-    EXPECT_EQ(state.Counters.Traces, c.traces);
+    EXPECT_EQ(DrawSection(state, canvas, view, Axis::X, 0, clRed), expected);
+    EXPECT_EQ(state.Counters.Traces, 1u);
+    PixelSet painted = PixelsOfColor(clean, clRed);
+    if (c.earlierColor == clRed) painted.insert(c.earlier.begin(), c.earlier.end());
+    EXPECT_EQ(PixelsOfColor(canvas, clRed), painted);
   }
 }
 
@@ -256,11 +262,11 @@ TEST(DrawSection, CoarsePassesVisitTheLastColumnAndRow) {
   }
 }
 
-// Each connected piece of a section line is traced once: its later crossings find a pixel
-// already painted. The canvas is the record of what is drawn, so a section drawn again finds
-// every crossing painted and starts no trace. At h = 1 and h = -2 the X and Y sections are one
-// parabola each, at h = 0.5 the Z section is the two branches of x^2 - y^2 = 1.
-TEST(DrawSection, EachPieceIsTracedOnceAndTheSameSectionTwiceNotAgain) {
+// Each connected piece of a section line is traced once: its later crossings find a point the
+// section has painted. A section drawn again over itself is found and counted again, with the
+// same pixels. At h = 1 and h = -2 the X and Y sections are one parabola each, at h = 0.5 the Z
+// section is the two branches of x^2 - y^2 = 1.
+TEST(DrawSection, EachPieceIsTracedOnceAndTheSameSectionTwiceTheSame) {
   struct Case {
     Axis axis;
     int offset;
@@ -274,12 +280,12 @@ TEST(DrawSection, EachPieceIsTracedOnceAndTheSameSectionTwiceNotAgain) {
     SectionState state = DesignState(5, kSampleSurfaceExpr);
     Canvas canvas(795, 548);
     SectionObserver view;
-    DrawSection(state, canvas, view, c.axis, c.offset, c.color);
+    const SectionResult first = DrawSection(state, canvas, view, c.axis, c.offset, c.color);
     EXPECT_EQ(state.Counters.Traces, c.pieces);
     const PixelSet painted = PixelsOfColor(canvas, c.color);
     state.Layout = ComputeLayout(5, state.ClientWidth, state.ClientHeight);
-    DrawSection(state, canvas, view, c.axis, c.offset, c.color);
-    EXPECT_EQ(state.Counters.Traces, c.pieces);
+    EXPECT_EQ(DrawSection(state, canvas, view, c.axis, c.offset, c.color), first);
+    EXPECT_EQ(state.Counters.Traces, 2 * c.pieces);
     EXPECT_EQ(PixelsOfColor(canvas, c.color), painted);
   }
 }

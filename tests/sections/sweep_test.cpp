@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "scene/box.h"
+#include "sections/flat_view.h"
+#include "sections/section.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -192,6 +195,54 @@ TEST(RunSweep, ArithmeticFaultEndsTheSweep) {
   EXPECT_THROW(PressSweep(state, canvas, view, Axis::X, 5, 1, "10^400"), ArithmeticError);
   EXPECT_EQ(view.offsets, std::vector<int>{-78});
   EXPECT_TRUE(state.SweepX);
+}
+
+// One section, one answer: every section of a sweep consists of what the same section drawn
+// alone on the box consists of, whatever the sweep drew before it. The cases are sweeps whose
+// sections lie close enough to cover each other's pixels: a hyperboloid's ellipses, tangent
+// points and circles of a sphere and a torus, a cone's vertex.
+TEST(RunSweep, EverySectionAsDrawnAlone) {
+  struct Case {
+    const char* expr;
+    Axis axis;
+    int frequency;
+    int resolution;
+  };
+  const Case cases[] = {
+      {"z^2-x^2-y^2/4-1", Axis::Z, 13, 1},
+      {"z^2-x^2-y^2/4-1", Axis::Z, 13, 20},
+      {"x^2+y^2+z^2-6.25", Axis::Z, 13, 20},
+      {"x^2+y^2+z^2-6.25", Axis::X, 26, 5},
+      {"(r2(x^2+y^2)-2)^2+z^2-0.81", Axis::Z, 13, 20},
+      {"x^2+y^2/4-z^2", Axis::Y, 13, 20},
+      {"2*z-x^2+y^2", Axis::Y, 13, 4},
+  };
+  class Results : public SectionObserver {
+   public:
+    void SectionFinished(const SectionResult& result) override { results.push_back(result); }
+    std::vector<SectionResult> results;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expr) + " " + AxisLetter(c.axis) + " F" +
+                 std::to_string(c.frequency) + " R" + std::to_string(c.resolution));
+    SectionState state;
+    Canvas canvas(state.ClientWidth, state.ClientHeight);
+    DrawBox(canvas, ComputeLayout(5, state.ClientWidth, state.ClientHeight));
+    Results swept;
+    PressSweep(state, canvas, swept, c.axis, 5, c.frequency, c.expr, c.resolution);
+    const std::vector<int> offsets = SweepOffsets(state.Layout, c.axis, c.frequency);
+    ASSERT_EQ(swept.results.size(), offsets.size());
+    for (std::size_t k = 0; k < offsets.size(); ++k) {
+      SectionState alone = state;
+      Canvas clean(state.ClientWidth, state.ClientHeight);
+      DrawBox(clean, state.Layout);
+      SectionObserver view;
+      ComputeSharedLayout(alone);
+      const SectionResult result =
+          DrawSection(alone, clean, view, c.axis, offsets[k], SweepColor(c.axis));
+      EXPECT_EQ(DescribeSection(swept.results[k]), DescribeSection(result)) << result;
+    }
+  }
 }
 
 }  // namespace
