@@ -47,7 +47,7 @@ extras=(
 # What a fresh Debian 12 installs for each choice, with the dependencies, measured from a
 # minimal system (debootstrap --variant=minbase) that has git.
 declare -A cost=(
-  [build]="about 180 packages (160 MiB to download, 650 MiB on disk)"
+  [build]="about 200 packages (160 MiB to download, 650 MiB on disk)"
   [test]="about 200 packages (180 MiB to download, 700 MiB on disk)"
   [package]="about 185 packages (165 MiB to download, 660 MiB on disk)"
   [extras]="about 250 packages (240 MiB to download, 1000 MiB on disk)"

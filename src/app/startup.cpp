@@ -45,10 +45,7 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
                  stderr);
     } else {
       const std::string names = DisplayNames();
-      std::fprintf(stderr,
-                   "sections: cannot open the display %s: no X server or Wayland compositor "
-                   "answers there\n",
-                   names.c_str());
+      std::fprintf(stderr, "sections: nothing answers at the display %s\n", names.c_str());
     }
     std::fflush(stderr);
     std::_Exit(2);
@@ -61,10 +58,7 @@ void StartMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
       qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    std::fputs(
-        "sections: needs a display (X11 or Wayland), but neither DISPLAY nor "
-        "WAYLAND_DISPLAY is set\n",
-        stderr);
+    std::fputs("sections: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n", stderr);
     std::exit(2);
   }
   previousHandler = qInstallMessageHandler(StartMessages);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include <QBuffer>
@@ -58,6 +59,63 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The directory that holds path.
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The bytes into fd, its permissions mode, flushed to disk: 0 or the errno of the failure.
+// Without the flush a crash after the rename could leave an empty file under the final name.
+int Fill(int fd, mode_t mode, std::string_view bytes) {
+  if (::fchmod(fd, mode) != 0) return errno;
+  if (const int error = WriteAll(fd, bytes); error != 0) return error;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// An unnamed file in the destination's directory (O_TMPFILE), or -1 with errno set: a process
+// killed while writing it leaves nothing behind.
+int OpenUnnamed(const std::string& destination, mode_t mode) {
+  return ::open(DirectoryOf(destination).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Fills the unnamed file fd, gives it a temporary name beside destination (linkat cannot
+// replace a file) and renames that onto destination. Only between the two a kill would leave
+// the complete file under its temporary name.
+std::string WriteUnnamed(int fd, const std::string& destination, mode_t mode,
+                         std::string_view bytes) {
+  int error = Fill(fd, mode, bytes);
+  std::string temporary;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; error == 0; ++attempt) {
+    temporary = destination + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      break;
+    if (errno != EEXIST || attempt == 100) error = errno;
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) return Reason(error);
+  if (::rename(temporary.c_str(), destination.c_str()) == 0) return {};
+  error = errno;
+  ::unlink(temporary.c_str());
+  return Reason(error);
+}
+
+// Where the file system has no unnamed files: a named temporary file beside destination.
+std::string WriteNamed(const std::string& destination, mode_t mode, std::string_view bytes) {
+  std::string temporary = destination + ".XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  int error = Fill(fd, mode, bytes);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0) error = errno;
+  if (error == 0) return {};
+  ::unlink(temporary.c_str());
+  return Reason(error);
+}
+
 }  // namespace
 
 std::string SaveFile(const std::string& path, std::string_view bytes) {
@@ -69,20 +127,11 @@ std::string SaveFile(const std::string& path, std::string_view bytes) {
     return WriteDirectly(destination, bytes);
   }
 
-  std::string temporary = destination + ".XXXXXX";
-  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return Reason(errno);
-  int error = 0;
-  if (::fchmod(fd, exists ? existing.st_mode & 07777 : NewFileMode()) != 0) error = errno;
-  if (error == 0) error = WriteAll(fd, bytes);
-  // Without the flush a crash after the rename could leave an empty file under the destination
-  // name.
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), destination.c_str()) != 0) error = errno;
-  if (error == 0) return {};
-  ::unlink(temporary.c_str());
-  return Reason(error);
+  const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
+  const int fd = OpenUnnamed(destination, mode);
+  if (fd >= 0) return WriteUnnamed(fd, destination, mode, bytes);
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Reason(errno);
+  return WriteNamed(destination, mode, bytes);
 }
 
 std::string SaveFile(const std::string& path, const std::function<bool(QIODevice&)>& write) {

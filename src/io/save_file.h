@@ -8,9 +8,10 @@ class QIODevice;
 
 namespace sections {
 
-// Writes the file at `path` whole or not at all. The bytes go to a new file beside it, which is
-// flushed to disk and renamed onto `path` only when complete: on any failure `path` keeps what it
-// held and no partial file is left. `path` is taken byte for byte, whatever the locale (a name
+// Writes the file at `path` whole or not at all. The bytes go to an unnamed file in its directory
+// (a named one beside it where the file system has no unnamed files), which is flushed to disk
+// and renamed onto `path` only when complete: on any failure `path` keeps what it held and no
+// partial file is left, not even when the process is killed while writing. `path` is taken byte for byte, whatever the locale (a name
 // need not be UTF-8). A symbolic link is followed, and a file that is replaced keeps its
 // permissions. Something that cannot be replaced, a device such as /dev/stdout or a pipe, is
 // written directly.

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,29 @@ TEST_F(SaveFileTest, FailureLeavesTheOldFileAndNoOther) {
   ::sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_EQ(why, "File too large");
 
+  EXPECT_EQ(Read(In("kept.png")), "old");
+  EXPECT_EQ(Names(), std::set<std::string>{"kept.png"});
+}
+
+// A process killed in the middle of a write (here by the file size limit's signal) leaves the
+// old file as it was and no temporary file beside it.
+TEST_F(SaveFileTest, KilledWriteLeavesNoTemporaryFile) {
+  { std::ofstream(In("kept.png")) << "old"; }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct rlimit small;
+    ::getrlimit(RLIMIT_FSIZE, &small);
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    ::signal(SIGXFSZ, SIG_DFL);
+    SaveFile(In("kept.png"), std::string(5000, 'n'));
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(Read(In("kept.png")), "old");
   EXPECT_EQ(Names(), std::set<std::string>{"kept.png"});
 }
