@@ -47,10 +47,10 @@ extras=(
 # What a fresh Debian 12 installs for each choice, with the dependencies, measured from a
 # minimal system (debootstrap --variant=minbase) that has git.
 declare -A cost=(
-  [build]="about 200 packages (160 MiB to download, 650 MiB on disk)"
-  [test]="about 200 packages (180 MiB to download, 700 MiB on disk)"
-  [package]="about 185 packages (165 MiB to download, 660 MiB on disk)"
-  [extras]="about 250 packages (240 MiB to download, 1000 MiB on disk)"
+  [build]="200 packages, 160 MiB to download, 650 MiB on disk"
+  [test]="225 packages, 172 MiB to download, 695 MiB on disk"
+  [package]="205 packages, 165 MiB to download, 665 MiB on disk"
+  [extras]="290 packages, 280 MiB to download, 1100 MiB on disk"
 )
 
 choice=test
@@ -121,7 +121,7 @@ echo "Installing with apt-get:"
 wrapped "" "${missing[@]}"
 # The cost notice is for a machine that lacks most of what building needs.
 if [ $missing_build -gt $((${#build[@]} / 2)) ]; then
-  echo "On a fresh Debian 12 that is ${cost[$choice]}."
+  echo "Fresh Debian 12: about ${cost[$choice]}."
 fi
 export DEBIAN_FRONTEND=noninteractive
 if ! { "${sudo[@]}" apt-get update &&

@@ -9,6 +9,7 @@
 #include <QSettings>
 
 #include "app/controls.h"
+#include "scene/runtime_directory.h"
 
 namespace sections {
 
@@ -29,10 +30,9 @@ std::string DisplayNames() {
 }
 
 // While the application starts: the platform's complaints about a display it cannot open end in
-// one line of ours; the unset runtime directory is not reported.
+// one line of ours, and so do those about the runtime directory (ReportRuntimeDirectory).
 void StartMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
-    return;
+  if (type == QtWarningMsg && ReportRuntimeDirectory("sections", message)) return;
   // The platform's warnings carry their category in the text as well ("qt.qpa.plugin: ...").
   const QLatin1StringView category(context.category != nullptr ? context.category : "");
   if (type != QtFatalMsg && (category.startsWith(u"qt.qpa") || message.startsWith(u"qt.qpa."))) {

@@ -9,8 +9,9 @@ namespace sections {
 // The desktop program's start, before any window exists.
 
 // Creates the application. A display that cannot be reached ends the program with exit status
-// 2 and one line saying so, instead of Qt's abort; a runtime directory left unset (su, ssh,
-// containers) is no reason for a warning, since the program keeps nothing there.
+// 2 and one line saying so, instead of Qt's abort. A runtime directory left unset (su, ssh,
+// containers) is no reason for a warning, since the program keeps nothing there; one that
+// cannot be used gets one line (ReportRuntimeDirectory).
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // What every window and dialog shares: every text in Liberation Sans by name (Qt's own dialogs

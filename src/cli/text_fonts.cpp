@@ -2,18 +2,19 @@
 
 #include <QGuiApplication>
 
+#include "scene/runtime_directory.h"
+
 namespace sections::cli {
 
 namespace {
 
 // Starting a GUI application looks into the runtime directory (for a sandbox's marker file) and
-// warns where XDG_RUNTIME_DIR is unset, as in containers, CI and ssh sessions. Drawing into a
-// file needs no runtime directory, so that warning, and only it, is dropped.
+// warns where XDG_RUNTIME_DIR is unset, as in containers, CI and ssh sessions, or not usable.
+// Drawing into a file needs no runtime directory: those warnings become one line at most.
 QtMessageHandler previousMessageHandler = nullptr;
 void DropRuntimeDirectoryWarning(QtMsgType type, const QMessageLogContext& context,
                                  const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
-    return;
+  if (type == QtWarningMsg && ReportRuntimeDirectory("sections-cli", message)) return;
   previousMessageHandler(type, context, message);
 }
 
