@@ -533,15 +533,15 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
 // Grid point q lies on a valley of |F| that reaches 0: along one grid direction its |F| is the
 // least of the three, all of one class, and the least |F| between its two neighbours reaches 0.
 bool OnValley(const Surface& surface, const GridPoint& q) {
-  const std::optional<Extended> f0 = surface.At(q.A, q.B);
+  const std::optional<Extended> f0 = surface.AtGridPoint(q.A, q.B);
   if (!f0) return false;
   if (*f0 == 0) return true;  // an exact zero, which samples as the class F <= 0
   const bool positive = Positive(*f0);
   for (const bool alongA : {true, false}) {
     const std::optional<Extended> before =
-        alongA ? surface.At(q.A - 1, q.B) : surface.At(q.A, q.B - 1);
+        alongA ? surface.AtGridPoint(q.A - 1, q.B) : surface.AtGridPoint(q.A, q.B - 1);
     const std::optional<Extended> after =
-        alongA ? surface.At(q.A + 1, q.B) : surface.At(q.A, q.B + 1);
+        alongA ? surface.AtGridPoint(q.A + 1, q.B) : surface.AtGridPoint(q.A, q.B + 1);
     if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
     LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
