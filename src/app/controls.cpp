@@ -41,7 +41,7 @@ TForm::TForm(int left, int top, int clientWidth, int clientHeight, Border border
                            : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setAutoFillBackground(true);
-  SetColors(*this, clGray, clBlack);
+  SetColors(*this, clWindowGray, clBlack);
   setFont(ArialFont(kDefaultFontHeight));
   setFixedSize(clientWidth, clientHeight);
   move(left, top);
@@ -119,12 +119,22 @@ void TLabel::SetFontColor(TColor color) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(color));
   setPalette(palette);
+  if (beneath_) setAutoFillBackground(color != *beneath_);
+}
+
+void TLabel::SetPlate(TColor beneath) {
+  beneath_ = beneath;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, ToQColor(clWindowGray));
+  setPalette(palette);
+  SetFontColor(fontColor_);
 }
 
 TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height, int fontHeight)
     : QComboBox(parent) {
   setGeometry(left, top, width, height);
   setFont(ArialFont(fontHeight));
+  SetColors(*this, clButtonFace, clBlack);
   setMaxVisibleItems(20);
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (OnChoose) Application.Dispatch([&] { OnChoose(index); });
@@ -142,7 +152,7 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int font
     : QPlainTextEdit(parent) {
   setGeometry(left, top, width, height);
   setFont(ArialFont(fontHeight));
-  SetColors(*this, clGray, clWhite);
+  SetColors(*this, clWindowGray, clWhite);
   setFrameStyle(frame == Frame::Bordered ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,7 +170,8 @@ TMemo::TMemo(QWidget* parent, int left, int top, int width, int height, int font
 TEdit::TEdit(QWidget* parent, int left, int top, int width) : QLineEdit(parent) {
   setGeometry(left, top, width, 41);
   setFont(ArialFont(29));
-  SetColors(*this, cl3DLight, clWhite);
+  // Black on the light face: the design's white read at 1.8:1 there.
+  SetColors(*this, cl3DLight, clBlack);
   setFrame(true);
   setMaxLength(32767);
   setDragEnabled(false);
@@ -230,7 +241,8 @@ TBitBtn::TBitBtn(QWidget* parent, int left, int top, int width, int height, int 
   setFont(ArialFont(fontHeight));
   SetCaption(caption);
   QPalette palette = this->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(clRed));
+  palette.setColor(QPalette::Button, ToQColor(clButtonFace));
+  palette.setColor(QPalette::ButtonText, ToQColor(clCaptionRed));
   setPalette(palette);
   connect(this, &QPushButton::clicked, this, [this] {
     if (OnClick) Application.Dispatch(OnClick);

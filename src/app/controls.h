@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QComboBox>
@@ -18,6 +19,13 @@ namespace sections {
 
 // The system's three-dimensional light colour, as the classic desktop scheme has it.
 inline constexpr TColor cl3DLight = 0xC0C0C0;
+
+// The colours the windows show their words in, each at a contrast of at least 4.5:1 to the
+// other: the windows' grey, a shade darker than the pictures' clGray so that white and yellow
+// read on it; button faces in silver with dark red captions.
+inline constexpr TColor clWindowGray = 0x707070;
+inline constexpr TColor clButtonFace = clSilver;
+inline constexpr TColor clCaptionRed = 0x000098;
 
 // The program's text face, Liberation Sans (Arial's metrics), at a character height in pixels.
 QFont ArialFont(int pixelHeight);
@@ -47,6 +55,7 @@ class TForm : public QWidget {
   void Close() { close(); }
   int ClientWidth() const { return width(); }
   int ClientHeight() const { return height(); }
+  // The colour of the pictures drawn on the window (its canvas clears to it).
   TColor Color() const { return clGray; }
 
  protected:
@@ -66,12 +75,16 @@ class TLabel : public QLabel {
   void SetCaption(const QString& caption);
   void SetFontColor(TColor color);
   TColor FontColor() const { return fontColor_; }
+  // A label on a picture stands on a plate of the window's grey, so that its words read there;
+  // the plate goes while the font colour is beneath, the colour that hides the caption.
+  void SetPlate(TColor beneath);
   // From now on a caption wider than width pixels is shown cut with "…", the whole of it as the
   // tooltip, so that it never runs under the controls beyond.
   void SetElideWidth(int width);
 
  private:
   TColor fontColor_ = clBlack;
+  std::optional<TColor> beneath_;
   int elideWidth_ = 0;
   QString caption_;
 };
@@ -127,7 +140,8 @@ class TEdit : public QLineEdit {
 // Enter 13, Escape 27, Ctrl+letter 1 to 26, else the typed text; null for keys without one.
 QChar TypedCharacter(const QKeyEvent& event);
 
-// A push button with a red caption; OnClick runs through the application's error boundary.
+// A push button with a dark red caption on silver; OnClick runs through the application's error
+// boundary.
 class TBitBtn : public QPushButton {
  public:
   TBitBtn(QWidget* parent, int left, int top, int width, int height, int fontHeight,

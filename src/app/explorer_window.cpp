@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -62,6 +64,11 @@ TForm8::TForm8(TForm7& sections)
   BitBtn3->OnClick = [this] { BitBtn3Click(); };
   BitBtn4->OnClick = [this] { BitBtn4Click(); };
   TrackBar1->OnChange = [this] { TrackBar1Change(); };
+  // A click leaves the focus on the slider, so that its keys work whatever was clicked last.
+  for (TBitBtn* button : {BitBtn1, BitBtn2, BitBtn3, BitBtn4}) {
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+  }
   markTimer_.setInterval(0);
   QObject::connect(&markTimer_, &QTimer::timeout, this,
                    [this] { Application.Dispatch([this] { ComputeNextMark(); }); });
@@ -95,7 +102,35 @@ void TForm8::KeepOnScreen() {
   const QScreen* screen =
       sections_.screen() ? sections_.screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  move(PlacedOnScreen(QRect(pos(), size().grownBy(frame)), screen->availableGeometry()));
+  const QRect available = screen->availableGeometry();
+  const QSize framed = size().grownBy(frame);
+  if (placed_) {
+    // Where the user left it, as far as the screen allows.
+    move(PlacedOnScreen(QRect(pos(), framed), available));
+    return;
+  }
+  const QRect commands(
+      sections_.mapToGlobal(QPoint(sections_.BitBtn1->x(), 0)),
+      QSize(sections_.ClientWidth() - sections_.BitBtn1->x(), sections_.ClientHeight()));
+  move(ExplorerPosition(outer, commands, framed, available));
+  placed_ = true;
+}
+
+QPoint ExplorerPosition(const QRect& sectionWindow, const QRect& commands, const QSize& explorer,
+                        const QRect& available) {
+  const QPoint candidates[] = {
+      {sectionWindow.right() + 1, sectionWindow.top()},
+      {sectionWindow.left(), sectionWindow.bottom() + 1},
+      {sectionWindow.left() - explorer.width(), sectionWindow.top()},
+  };
+  for (const QPoint& at : candidates) {
+    if (available.contains(QRect(at, explorer))) return at;
+  }
+  // Over the picture, up to the commands, as high as the screen asks.
+  const QPoint overPicture = PlacedOnScreen(
+      QRect(QPoint(commands.left() - explorer.width(), sectionWindow.top()), explorer), available);
+  if (!QRect(overPicture, explorer).intersects(commands)) return overPicture;
+  return PlacedOnScreen(QRect(candidates[0], explorer), available);
 }
 
 QPoint PlacedOnScreen(const QRect& frame, const QRect& available) {
@@ -157,10 +192,15 @@ void TForm8::BitBtn4Click() {
 void TForm8::Redraw() {
   const double level = static_cast<double>(Offset()) / State.Layout.UnitPx;
   Label1->SetCaption(QString::fromStdString(FlatHeading(axis_, level)));
-  if (atlas_) {
-    DrawFamilyAtlas();
-  } else {
-    DrawSingle();
+  try {
+    if (atlas_) {
+      DrawFamilyAtlas();
+    } else {
+      DrawSingle();
+    }
+  } catch (const ArithmeticError& fault) {
+    const QString where = atlas_ ? FamilyWords(axis_) : PlaneWords(axis_, level);
+    throw std::runtime_error(FaultMessage(*texts_, fault.kind(), where).toStdString());
   }
   update();
   UpdateOverlay();
@@ -213,9 +253,11 @@ void TForm8::ComputeNextMark() {
   const TColor color = SweepColor(axis_);
   try {
     DrawFlatSection(state, scratch, frame, axis_, offsets_[k], color);
-  } catch (...) {
+  } catch (const ArithmeticError& fault) {
     markTimer_.stop();  // a fault is reported once; the marks stay undrawn
-    throw;
+    const double level = static_cast<double>(offsets_[k]) / State.Layout.UnitPx;
+    throw std::runtime_error(
+        FaultMessage(*texts_, fault.kind(), PlaneWords(axis_, level)).toStdString());
   }
   markShapes_.push_back(state.LastSection.Class);
   if (markShapes_.size() == offsets_.size()) {
@@ -248,6 +290,10 @@ AtlasRecipe TForm8::Recipe() const {
 }
 
 void TForm8::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    save_.ShowMenu(*texts_, View->mapToGlobal(View->rect().center()));
+    return;
+  }
   // The menu belongs to the picture, not to the controls under it.
   if (!QRect(0, kViewTop, kViewSide, kViewSide).contains(event->pos())) return;
   save_.ShowMenu(*texts_, event->globalPos());
@@ -255,7 +301,7 @@ void TForm8::contextMenuEvent(QContextMenuEvent* event) {
 
 void TForm8::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), ToQColor(Color()));
+  painter.fillRect(rect(), ToQColor(clWindowGray));
   painter.drawImage(0, kViewTop, Canvas.View());
   (void)event;
 }
@@ -267,7 +313,50 @@ void TForm8::closeEvent(QCloseEvent* event) {
   TForm::closeEvent(event);
 }
 
+bool TForm8::eventFilter(QObject* watched, QEvent* event) {
+  // The buttons leave the slider's keys to the slider.
+  if (event->type() == QEvent::KeyPress && watched != TrackBar1) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    for (Qt::Key sliderKey : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp,
+                              Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End}) {
+      if (key->key() == sliderKey) {
+        QCoreApplication::sendEvent(TrackBar1, event);
+        return true;
+      }
+    }
+  }
+  return TForm::eventFilter(watched, event);
+}
+
+void TForm8::mousePressEvent(QMouseEvent* event) {
+  // A view of the atlas opens its section.
+  const QPoint at = event->position().toPoint() - QPoint(0, kViewTop);
+  if (!atlas_ || event->button() != Qt::LeftButton ||
+      !QRect(0, 0, kViewSide, kViewSide).contains(at))
+    return TForm::mousePressEvent(event);
+  const int columns = AtlasColumns(static_cast<int>(offsets_.size()));
+  const int cell = kViewSide / columns;
+  const int k = at.y() / cell * columns + at.x() / cell;
+  if (at.x() >= columns * cell || k >= static_cast<int>(offsets_.size())) return;
+  Application.Dispatch([&] {
+    atlas_ = false;
+    BitBtn4->SetCaption(texts_->AtlasCommand.toString());
+    const QSignalBlocker quiet(TrackBar1);
+    TrackBar1->setValue(k);
+    TrackBar1Change();
+  });
+}
+
 void TForm8::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    Close();
+    return;
+  }
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    save_.ShowMenu(*texts_, View->mapToGlobal(View->rect().center()));
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -91,13 +91,19 @@ class TForm8 : public TForm {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Escape closes the window; Menu and Shift+F10 open the view's menu; the slider's keys move
+  // it from wherever the focus is.
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A click on a view of the atlas shows that section.
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // Moves the window, where it would reach past the section window's screen, onto its
-  // available part.
+  // The first time, places the window where it hides none of the section window's commands
+  // (ExplorerPosition); later, keeps it where the user left it. Either way on the screen.
   void KeepOnScreen();
+  bool placed_ = false;
   // At the section nearest offset, or nearest h = 0.
   void SelectFamily(Axis axis, std::optional<int> offset = std::nullopt);
   void Redraw();
@@ -127,6 +133,13 @@ class TForm8 : public TForm {
 // and up (or right and down) only as far as that takes; a frame wider or taller than it at its
 // left or top edge.
 QPoint PlacedOnScreen(const QRect& frame, const QRect& available);
+
+// Where the explorer's frame of size explorer stands first: beside the section window's frame
+// (right of it, below, left of it) where that lies wholly on the available screen, else over the
+// picture with its right edge at the commands' column, else right of the section window as far
+// as the screen allows.
+QPoint ExplorerPosition(const QRect& sectionWindow, const QRect& commands, const QSize& explorer,
+                        const QRect& available);
 
 // The positions at which the description of a family's sections changes from the one before.
 std::vector<int> DescriptionChanges(const std::vector<SectionShape>& shapes);

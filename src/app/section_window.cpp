@@ -1,5 +1,8 @@
 #include "app/section_window.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -15,6 +18,8 @@
 #include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "scene/box.h"
+#include "sections/flat_frame.h"
+#include "sections/flat_view.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/sweep.h"
@@ -50,14 +55,19 @@ TForm7::TForm7()
       BitBtn8(new TBitBtn(this, 712, 432, 81, 25, 19)),
       BitBtn9(new TBitBtn(this, 712, 176, 81, 25, 13)),
       Picture(new QWidget(this)),
+      Label6(new TLabel(this, 400, 506, 16, clWhite)),
+      Label7(new TLabel(this, 400, 527, 16, clYellow)),
       picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
                                                   sections::Canvas::Recording::On)),
       save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }) {
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  for (TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
+    label->SetPlate(Color());
   Picture->setGeometry(0, 0, BitBtn1->x(), ClientHeight());
   Picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   Picture->lower();
+  DescribePicture();
   // The equation ends before the command strip.
   Label3->SetElideWidth(BitBtn1->x() - Label3->x() - 8);
   State.ClientWidth = ClientWidth();
@@ -125,6 +135,11 @@ void TForm7::SetOverlay(std::vector<Point> outline, std::vector<Point> section) 
 }
 
 void TForm7::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    ShowPictureMenu(Picture->mapToGlobal(Picture->rect().center()));
+    return;
+  }
   // S on either keyboard layout: the Russian one types "ы" there.
   const QString text = event->text().toLower();
   if (event->key() == Qt::Key_S || text == u"s" || text == u"ы") {
@@ -156,19 +171,40 @@ void TForm7::showEvent(QShowEvent* event) {
     picture_ = std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
                                                   sections::Canvas::Recording::On);
     picture_->Clear(Color());
+    drawn_.clear();
+    DescribePicture();
   }
   TForm::showEvent(event);
 }
 
 void TForm7::contextMenuEvent(QContextMenuEvent* event) {
+  // The Menu key opens it over the picture, whichever command has the focus.
+  if (event->reason() == QContextMenuEvent::Keyboard) {
+    ShowPictureMenu(Picture->mapToGlobal(Picture->rect().center()));
+    return;
+  }
   // The menu belongs to the picture, not to the command buttons that stand on it.
   if (qobject_cast<QAbstractButton*>(childAt(event->pos())) != nullptr) return;
-  save_.ShowMenu(TextsOrEnglish(), event->globalPos());
+  ShowPictureMenu(event->globalPos());
+}
+
+void TForm7::ShowPictureMenu(const QPoint& globalPos) {
+  save_.ShowMenu(TextsOrEnglish(), globalPos);
+}
+
+void TForm7::SetNote(TLabel* label, const QString& caption) {
+  label->SetCaption(caption);
+  label->move(BitBtn1->x() - 8 - label->width(), label->y());
+}
+
+void TForm7::DescribePicture() {
+  Picture->setAccessibleDescription(PictureDescription(TextsOrEnglish(), drawn_, lastDrawn_));
 }
 
 void TForm7::SavePictureClick() {
   if (sweepsRunning_ > 0) {
     savePending_ = true;
+    SetNote(Label7, TextsOrEnglish().SaveWaiting.toString());
     return;
   }
   const QString path = save_.Ask(TextsOrEnglish());
@@ -231,18 +267,30 @@ void TForm7::Sweep(Axis axis) {
   // The picture as the sweep leaves it reaches the screen now, also after a fault.
   const auto ended = qScopeGuard([this] {
     if (--sweepsRunning_ > 0) return;
+    SetNote(Label6, {});
     RepaintPending();
     if (savePending_) {
       // Once this handler has returned, not inside it.
       savePending_ = false;
       QTimer::singleShot(0, this, [this] {
+        SetNote(Label7, {});
         if (isVisible()) Application.Dispatch([this] { SavePictureClick(); });
       });
     }
   });
   // The picture stays alive for this sweep even if a hand-over inside it starts a new one.
   const std::shared_ptr<sections::Canvas> picture = picture_;
-  RunSweep(State, *picture, *this, axis);
+  try {
+    RunSweep(State, *picture, *this, axis);
+  } catch (const ArithmeticError& fault) {
+    // The section ends where it faulted: its plane leaves the labels, and the box says where.
+    Label1->SetFontColor(Color());
+    Label2->SetFontColor(Color());
+    update();
+    const double level = static_cast<double>(State.SectionOffset) / State.Layout.UnitPx;
+    throw std::runtime_error(
+        FaultMessage(TextsOrEnglish(), fault.kind(), PlaneWords(axis, level)).toStdString());
+  }
   update();
 }
 
@@ -296,6 +344,14 @@ bool TForm7::GoOn() {
 }
 
 void TForm7::SectionStarted(Axis axis, double level) {
+  const std::vector<int> offsets = SweepOffsets(State.Layout, axis, State.Parameters.Frequency);
+  const auto at = std::ranges::find(offsets, State.SectionOffset);
+  if (at != offsets.end()) {
+    SetNote(Label6,
+            TextsOrEnglish().SweepProgress.toString().arg(
+                QString::fromStdString(FlatHeading(axis, level)),
+                QString::number(at - offsets.begin() + 1), QString::number(offsets.size())));
+  }
   Label1->SetFontColor(clWhite);
   Label2->SetFontColor(clWhite);
   ProcessMessages();
@@ -306,6 +362,16 @@ void TForm7::SectionStarted(Axis axis, double level) {
 }
 
 void TForm7::SectionFinished(const SectionResult& result) {
+  const auto same = [&](const SectionResult& section) {
+    return section.Axis == result.Axis && section.Level == result.Level;
+  };
+  if (const auto earlier = std::ranges::find_if(drawn_, same); earlier != drawn_.end()) {
+    lastDrawn_ = *earlier;
+  } else {
+    drawn_.push_back(result);
+    lastDrawn_ = result;
+  }
+  DescribePicture();
   Label1->SetFontColor(Color());
   Label2->SetFontColor(Color());
   ProcessMessages();

@@ -44,6 +44,8 @@ class TForm7 : public TForm, public SectionObserver {
   // The drawing left of the commands, as screen readers know it: its accessible description
   // says what was drawn last and what each family drawn so far consists of.
   QWidget* const Picture;
+  TLabel* const Label6;  // while a sweep runs: the section being drawn, "z = 0.500, 12 of 27"
+  TLabel* const Label7;  // a save asked for during a sweep, waiting for its end
 
   // The picture, shown by paintEvent; drawing on it needs an update() to reach the screen.
   // Covering the window loses nothing of it. Showing the hidden window again starts a clean
@@ -124,6 +126,16 @@ class TForm7 : public TForm, public SectionObserver {
  private:
   std::vector<Point> overlayOutline_;
   std::vector<Point> overlaySection_;
+  // The sections drawn on the picture, each once, in the order first drawn, and the last one
+  // drawn, for its accessible description. A section drawn again is described as it was first:
+  // it finds its own lines on the picture and takes nothing of them for new.
+  std::vector<SectionResult> drawn_;
+  SectionResult lastDrawn_;
+  void DescribePicture();
+  // A caption under the picture, its right end at the command strip's left.
+  void SetNote(TLabel* label, const QString& caption);
+  // Shows the context menu of the picture at globalPos.
+  void ShowPictureMenu(const QPoint& globalPos);
 
   void Sweep(Axis axis);
 

@@ -1,5 +1,6 @@
 #include "app/texts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <system_error>
@@ -228,6 +229,71 @@ QString SystemReason(const LanguageTexts& texts, const std::string& reason) {
       return texts.SystemReasons[i].toString();
   }
   return texts.SystemSaid.toString().arg(QString::fromStdString(reason));
+}
+
+QString FaultMessage(const LanguageTexts& texts, ArithmeticError::Kind kind, const QString& where) {
+  QStringView what = texts.InvalidOperationFault;
+  if (kind == ArithmeticError::Kind::Overflow) what = texts.OverflowFault;
+  if (kind == ArithmeticError::Kind::DivisionByZero) what = texts.DivisionByZeroFault;
+  return texts.FaultWhere.toString().arg(what.toString(), where);
+}
+
+QString PlaneWords(Axis axis, double level) {
+  return QString::fromStdString(FlatHeading(axis, level));
+}
+
+QString FamilyWords(Axis axis) {
+  return QString(QChar(AxisLetter(axis))).toLower() + QStringLiteral(" = h");
+}
+
+QString SectionWords(const LanguageTexts& texts, const SectionResult& section) {
+  return QString::fromStdString(FlatHeading(section.Axis, section.Level) + ": " +
+                                SectionClassText(section.Class, texts.ClassWords));
+}
+
+QString PictureDescription(const LanguageTexts& texts, const std::vector<SectionResult>& drawn,
+                           const SectionResult& last) {
+  if (drawn.empty()) return texts.NothingDrawn.toString();
+  QStringList parts{texts.LastDrawn.toString().arg(SectionWords(texts, last))};
+  std::vector<Axis> families;
+  for (const SectionResult& section : drawn) {
+    if (std::ranges::find(families, section.Axis) == families.end())
+      families.push_back(section.Axis);
+  }
+  for (Axis axis : families) {
+    QStringList runs;
+    const SectionResult* first = nullptr;
+    const SectionResult* last = nullptr;
+    const auto endRun = [&] {
+      if (first == nullptr) return;
+      const QString words =
+          QString::fromStdString(SectionClassText(first->Class, texts.ClassWords));
+      const QString from = QString::fromStdString(FlatHeading(axis, first->Level));
+      runs.push_back(first == last
+                         ? SectionWords(texts, *first)
+                         : texts.Run.toString().arg(
+                               from, QString::fromStdString(FlatHeading(axis, last->Level))
+                                         .section(QStringLiteral(" = "), 1)) +
+                               QStringLiteral(": ") + words);
+    };
+    std::vector<const SectionResult*> family;
+    for (const SectionResult& section : drawn) {
+      if (section.Axis == axis) family.push_back(&section);
+    }
+    std::ranges::stable_sort(family, {}, &SectionResult::Level);
+    for (const SectionResult* each : family) {
+      const SectionResult& section = *each;
+      if (first == nullptr || section.Class != first->Class) {
+        endRun();
+        first = &section;
+      }
+      last = &section;
+    }
+    endRun();
+    parts.push_back(
+        texts.FamilySoFar.toString().arg(FamilyWords(axis), runs.join(QStringLiteral("; "))));
+  }
+  return parts.join(u' ');
 }
 
 QString WindowTitle(const LanguageTexts& texts, QStringView page) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QString>
 #include <QStringView>
 
+#include "common/axis.h"
 #include "expr/checker.h"
+#include "expr/eval_types.h"
 #include "sections/section_class.h"
 
 namespace sections {
@@ -116,6 +119,20 @@ QString FrequencyZeroMessage(const LanguageTexts& texts);
 // The system's reason for a failed file operation (its own English words), in the language of
 // texts where it is one that the program knows, else named as the system's own.
 QString SystemReason(const LanguageTexts& texts, const std::string& reason);
+// The arithmetic fault of kind in the section where (a plane and its h, "x = 3.000", or a
+// family, "x = h"), in the language of texts: "Floating point overflow in the section x = 3.000.
+// ...".
+QString FaultMessage(const LanguageTexts& texts, ArithmeticError::Kind kind, const QString& where);
+// "x = 3.000" and "x = h".
+QString PlaneWords(Axis axis, double level);
+QString FamilyWords(Axis axis);
+// "z = 0.500: closed 1".
+QString SectionWords(const LanguageTexts& texts, const SectionResult& section);
+// What a picture shows, for screen readers: the section last drawn, then each family drawn (in
+// the order of their first sections) as runs of sections, by h, that consist of the same.
+QString PictureDescription(const LanguageTexts& texts, const std::vector<SectionResult>& drawn,
+                           const SectionResult& last);
+
 // "Surface Sections — scale".
 QString WindowTitle(const LanguageTexts& texts, QStringView page);
 

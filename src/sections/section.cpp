@@ -386,7 +386,14 @@ SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& 
   LightOutline(canvas, outline);
 
   SetPlaneBounds(context);
-  ScanSection(context, CoarseSteps(axis, state.Parameters.Resolution));
+  try {
+    ScanSection(context, CoarseSteps(axis, state.Parameters.Resolution));
+  } catch (...) {
+    // A fault ends the section where it is, and its plane's outline goes back to the box: lit,
+    // it would stay in the picture and pile up across faults.
+    RestoreOutline(canvas, outline);
+    throw;
+  }
   // A sweep run inside the observer below overwrites the state's copy.
   const SectionResult result = state.LastSection;
   if (canvas.Records() && !state.LastGeometry.Empty()) {

@@ -29,7 +29,7 @@ SectionContext MakeSectionContext(SectionState& state, Canvas& canvas, Axis axis
 // Re-entrancy: the observer may run another sweep on the same state when told that the section
 // starts; the section is still drawn with the arguments given here and with the plane bounds set
 // after the observer has returned.
-// Faults: an ArithmeticError from a sample ends the section where it occurs (outline still lit,
+// Faults: an ArithmeticError from a sample ends the section where it occurs (outline restored,
 // the observer not told of its end) and passes to the caller.
 SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis,
                           int offset, TColor color);

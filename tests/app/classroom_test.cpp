@@ -1,14 +1,23 @@
 // The windows as a class uses them: read-only texts, titles, the first focus, Escape, the
 // keyboard in the boxes, Qt's own texts in the program's language and the names that screen
 // readers read.
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <system_error>
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QFileSystemModel>
+#include <QMenu>
+#include <QTimer>
 
 #include "app/texts.h"
 #include "app_fixture.h"
+#include "section_log.h"
 
 namespace sections {
 namespace {
@@ -209,6 +218,292 @@ TEST_F(ClassroomTest, EveryControlHasAnAccessibleNameInThePagesLanguage) {
       }
     }
     Form7->Close();
+  }
+}
+
+QString AccessibleDescription(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
+// The picture is described in the page's language: the last section drawn and each family so
+// far, as runs of sections that consist of the same; the description follows the sweep.
+TEST_F(ClassroomTest, PictureIsDescribedSectionBySectionInThePagesLanguage) {
+  const struct {
+    int code;
+    QString empty, afterX, afterXZ;
+  } rows[] = {
+      // The parabolas of x = h run out of the box once, but for |h| > 2.45, whose vertices lie
+      // above the box; the hyperbolas of z = h twice.
+      {2, u"No section drawn yet."_s,
+       u"Last drawn: x = 3.000: open 2. Family x = h: x = -3.000 to -2.500: open 2; x = -2.000 "
+       u"to 2.000: open 1; x = 2.500 to 3.000: open 2."_s,
+       u"Last drawn: z = 3.000: open 2. Family x = h: x = -3.000 to -2.500: open 2; x = -2.000 "
+       u"to 2.000: open 1; x = 2.500 to 3.000: open 2. Family z = h: z = -3.000 to 3.000: open "
+       u"2."_s},
+      {1, u"Сечения ещё не нарисованы."_s,
+       u"Последнее сечение: x = 3.000: незамкнутых 2. Семейство x = h: от x = -3.000 до -2.500: "
+       u"незамкнутых 2; от x = -2.000 до 2.000: незамкнутых 1; от x = 2.500 до 3.000: "
+       u"незамкнутых 2."_s,
+       u"Последнее сечение: z = 3.000: незамкнутых 2. Семейство x = h: от x = -3.000 до -2.500: "
+       u"незамкнутых 2; от x = -2.000 до 2.000: незамкнутых 1; от x = 2.500 до 3.000: "
+       u"незамкнутых 2. Семейство z = h: от z = -3.000 до 3.000: незамкнутых 2."_s},
+  };
+  for (const auto& row : rows) {
+    WalkToSummary(row.code, u"5"_s, u"2"_s, u"1"_s);
+    Click(Form6->BitBtn1);
+    EXPECT_EQ(AccessibleDescription(Form7->Picture), row.empty);
+    // During the sweep, after its first section.
+    QStringList seen;
+    SectionLog log;
+    log.OnSectionAfter(u"x= -3.000"_s,
+                       [&] { seen.push_back(AccessibleDescription(Form7->Picture)); });
+    Click(Form7->BitBtn1);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(
+        seen[0].endsWith(u"x = -3.000: "_s + (row.code == 1 ? u"незамкнутых 2."_s : u"open 2."_s)))
+        << seen[0].toStdString();
+    EXPECT_EQ(AccessibleDescription(Form7->Picture), row.afterX);
+    Click(Form7->BitBtn3);
+    EXPECT_EQ(AccessibleDescription(Form7->Picture), row.afterXZ);
+    Click(Form7->BitBtn3);  // drawn again, described as first drawn
+    EXPECT_EQ(AccessibleDescription(Form7->Picture), row.afterXZ);
+    Form7->Close();
+  }
+}
+
+// The explorer: Escape closes it; after a click on any of its buttons the slider's keys still
+// move h; a click on a view of the atlas opens that section.
+TEST_F(ClassroomTest, ExplorerWorksByKeyboardAndItsAtlasByClicks) {
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  Click(Form7->BitBtn9);
+  const struct {
+    TBitBtn* clicked;
+    Qt::Key key;
+    int step;
+  } rows[] = {
+      {Form8->BitBtn1, Qt::Key_Up, 1},     {Form8->BitBtn4, Qt::Key_Down, -1},
+      {Form8->BitBtn4, Qt::Key_PageUp, 2}, {Form8->BitBtn2, Qt::Key_Home, 0},
+      {Form8->BitBtn3, Qt::Key_End, 0},
+  };
+  for (const auto& row : rows) {
+    Click(row.clicked);
+    const int before = Form8->TrackBar1->Position();
+    QWidget* focus = Form8->focusWidget() ? Form8->focusWidget() : Form8;
+    QTest::keyClick(focus, row.key);
+    const int expected = row.key == Qt::Key_Home  ? 0
+                         : row.key == Qt::Key_End ? Form8->TrackBar1->maximum()
+                                                  : before + row.step;
+    EXPECT_EQ(Form8->TrackBar1->Position(), expected) << row.clicked->Caption().toStdString();
+  }
+  // The atlas of z = h: 13 views, 4 a row of 150 pixels; the second row's last is z = 0.500.
+  Click(Form8->BitBtn3);
+  if (!Form8->AtlasShown()) Click(Form8->BitBtn4);
+  ASSERT_TRUE(Form8->AtlasShown());
+  QTest::mouseClick(Form8, Qt::LeftButton, {}, QPoint(3 * 150 + 75, TForm8::kViewTop + 150 + 75));
+  EXPECT_FALSE(Form8->AtlasShown());
+  EXPECT_EQ(Form8->Label1->Caption(), u"z = 0.500");
+  EXPECT_EQ(Form8->BitBtn4->Caption(), u"atlas");
+  QTest::keyClick(Form8->focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(Form8->isVisible());
+  EXPECT_FALSE(Form7->HasOverlay());
+  EXPECT_TRUE(errors.empty());
+}
+
+// The menu that the picture's context menu opens, once it is shown; closed at once.
+QString MenuOpenedBy(const std::function<void()>& press) {
+  QString entry;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      if (auto* menu = qobject_cast<QMenu*>(popup); menu && !menu->actions().isEmpty())
+        entry = menu->actions().front()->text();
+      popup->close();
+    }
+  });
+  press();
+  return entry;
+}
+
+TEST_F(ClassroomTest, MenuKeyAndShiftF10OpenThePicturesMenu) {
+  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  Click(Form7->BitBtn3);  // the focus on a command
+  EXPECT_EQ(MenuOpenedBy([] { QTest::keyClick(Form7->BitBtn3, Qt::Key_Menu); }),
+            u"Сохранить рисунок…");
+  EXPECT_EQ(MenuOpenedBy([] { QTest::keyClick(Form7->BitBtn3, Qt::Key_F10, Qt::ShiftModifier); }),
+            u"Сохранить рисунок…");
+  Click(Form7->BitBtn9);
+  EXPECT_EQ(MenuOpenedBy([] { QTest::keyClick(Form8->TrackBar1, Qt::Key_F10, Qt::ShiftModifier); }),
+            u"Сохранить рисунок…");
+  EXPECT_EQ(MenuOpenedBy([] { QTest::keyClick(Form8->BitBtn2, Qt::Key_Menu); }),
+            u"Сохранить рисунок…");
+}
+
+// Wherever the screen, from 1024 x 768 on, the explorer hides none of the section window's
+// commands, and lies on the screen.
+TEST(ExplorerPlacement, HidesNoneOfTheSectionWindowsCommands) {
+  const QRect sectionWindow(0, 0, 797, 574);  // 795 x 548 inside a desktop's frame
+  const QRect commands(713, 25, 83, 548);
+  const QSize explorer(602, 742);
+  const struct {
+    QRect available;
+    QPoint expected;
+  } rows[] = {
+      {{0, 0, 1920, 1080}, {797, 0}},                                  // beside it
+      {{0, 0, 1600, 1000}, {797, 0}}, {{0, 0, 1280, 1400}, {0, 574}},  // below it
+      {{0, 0, 1280, 1024}, {111, 0}},  // over the picture, up to the commands
+      {{0, 0, 1280, 800}, {111, 0}},   // 2560 x 1600 at a scale of 2
+      {{0, 0, 1024, 768}, {111, 0}},  {{0, 28, 1024, 740}, {111, 28}},  // below a panel
+  };
+  for (const auto& row : rows) {
+    const QPoint at = ExplorerPosition(sectionWindow, commands, explorer, row.available);
+    EXPECT_EQ(at, row.expected) << row.available.width() << "x" << row.available.height();
+    EXPECT_FALSE(QRect(at, explorer).intersects(commands));
+    EXPECT_TRUE(row.available.contains(QRect(at, explorer)) ||
+                explorer.height() > row.available.height());
+  }
+}
+
+// The user may move it; it opens where it was left.
+TEST_F(ClassroomTest, ExplorerOpensWhereTheUserLeftIt) {
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  Click(Form7->BitBtn9);
+  Form8->move(30, 20);
+  Form8->Close();
+  Click(Form7->BitBtn9);
+  EXPECT_EQ(Form8->pos(), QPoint(30, 20));
+}
+
+// While a sweep runs the window says which section it draws, and that a save waits for it.
+TEST_F(ClassroomTest, SweepSaysWhatItDrawsAndThatASaveWaits) {
+  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  QStringList progress;
+  QString note;
+  SectionLog log;
+  log.OnSectionAfter(u"z= 0.000"_s, [&] {
+    progress.push_back(Form7->Label6->Caption());
+    QTest::keyClick(Form7, Qt::Key_S, Qt::ControlModifier);
+    note = Form7->Label7->Caption();
+  });
+  const QString saved = QDir::temp().filePath(u"sweep_waits.png"_s);
+  QFile::remove(saved);
+  QTimer::singleShot(0, [] {});  // nothing else
+  // The dialog opens once the sweep has ended; it is cancelled here.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  closer.start(10);
+  Click(Form7->BitBtn3);
+  ASSERT_EQ(progress.size(), 1);
+  EXPECT_EQ(progress[0], u"z = 0.500, 8 из 13");
+  EXPECT_EQ(note, u"рисунок сохранится, когда сечения будут нарисованы");
+  EXPECT_EQ(Form7->Label6->Caption(), u"");  // the sweep has ended
+  QTest::qWait(50);
+  EXPECT_EQ(Form7->Label7->Caption(), u"");  // the save has come
+}
+
+int WhitePixels(const Canvas& canvas) {
+  int count = 0;
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) count += canvas.Pixel(x, y) == clWhite ? 1 : 0;
+  return count;
+}
+
+// An arithmetic fault: the box says what and where in the page's language, and neither the
+// plane's outline nor its label stays on the picture.
+TEST_F(ClassroomTest, FaultIsReportedWithWhereAndLeavesNoOutlineOrLabel) {
+  const struct {
+    int code;
+    QString message;
+  } rows[] = {
+      {1, u"Переполнение при вычислении в сечении x = 3.000. Нарисованное остаётся."_s},
+      {2, u"Floating point overflow in the section x = 3.000. What was drawn stays."_s},
+  };
+  for (const auto& row : rows) {
+    errors.clear();
+    Form1->Show();
+    Click(row.code == 1 ? Form1->BitBtn1 : Form1->BitBtn2);
+    Submit(Form2->Edit1, u"z=exp(300*x)"_s);
+    Submit(Form3->Edit1, u"5"_s);
+    Submit(Form4->Edit1, u"1"_s);
+    Submit(Form5->Edit1, u"1"_s);
+    Click(Form6->BitBtn1);
+    const int white = WhitePixels(Form7->Canvas());
+    Click(Form7->BitBtn1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], row.message);
+    EXPECT_EQ(Form7->Label2->FontColor(), Form7->Color());  // the plane's label hidden
+    EXPECT_FALSE(Form7->Label2->autoFillBackground());
+    EXPECT_EQ(WhitePixels(Form7->Canvas()), white);  // no outline left lit
+    Click(Form7->BitBtn1);                           // nor piling up
+    EXPECT_EQ(WhitePixels(Form7->Canvas()), white);
+    Form7->Close();
+  }
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines define it.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour that covers most of rect in image besides the words' own: the background they
+// stand on.
+QColor Background(const QImage& image, const QRect& rect, const QColor& words) {
+  std::map<QRgb, int> counts;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (image.pixel(x, y) != words.rgb()) ++counts[image.pixel(x, y)];
+  return QColor(
+      std::ranges::max_element(counts, {}, [](const auto& c) { return c.second; })->first);
+}
+
+// The colour words of widget are written in, or nothing for a widget without words.
+std::optional<QColor> WordsColor(QWidget* widget) {
+  if (auto* label = dynamic_cast<TLabel*>(widget))
+    return label->Caption().isEmpty()
+               ? std::nullopt
+               : std::optional(widget->palette().color(QPalette::WindowText));
+  if (auto* button = dynamic_cast<QPushButton*>(widget))
+    return button->text().isEmpty() ? std::nullopt
+                                    : std::optional(widget->palette().color(QPalette::ButtonText));
+  if (dynamic_cast<QComboBox*>(widget)) return widget->palette().color(QPalette::ButtonText);
+  if (dynamic_cast<TMemo*>(widget) || dynamic_cast<TEdit*>(widget))
+    return widget->palette().color(QPalette::Text);
+  return std::nullopt;
+}
+
+// Every caption and text on the background it stands on, read from the windows as shown: at
+// least 4.5:1. The sample's pictures stay as they were (the pinned pictures' tests).
+TEST_F(ClassroomTest, WordsStandOutFromTheirBackgroundAtLeastFourAndAHalfToOne) {
+  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+  Click(Form7->BitBtn3);
+  Form7->SectionStarted(Axis::Z, 0.5);  // the labels as while a section is drawn
+  Form2->Edit1->SetText(u"2*z=x^2-y^2"_s);
+  Form3->Edit1->SetText(u"5"_s);
+  Form3->Label2->SetCaption(u"N=1!  Correct and press <enter>"_s);
+  Click(Form7->BitBtn9);
+  for (TForm* form :
+       std::initializer_list<TForm*>{Form1, Form2, Form3, Form4, Form5, Form6, Form7, Form8}) {
+    form->Show();
+    const QImage shown = form->grab().toImage();
+    for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const std::optional<QColor> words = WordsColor(child);
+      if (!words || child->isHidden()) continue;
+      // Inside the frame of a box or button, whose face may be a gradient.
+      const QRect inside = child->geometry().adjusted(3, 3, -3, -3).intersected(shown.rect());
+      const QColor background = Background(shown, inside, *words);
+      EXPECT_GE(Contrast(*words, background), 4.5)
+          << form->windowTitle().toStdString() << " " << child->metaObject()->className() << " "
+          << words->name().toStdString() << " on " << background.name().toStdString();
+    }
   }
 }
 

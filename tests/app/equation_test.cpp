@@ -194,7 +194,7 @@ TEST_F(EquationTest, FaultInTheEquationLeavesTheWindowWorking) {
   DrawWithEquation(u"z=exp(300*x)"_s, u"5"_s);
   Click(Form7->BitBtn1);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], u"Floating point overflow");
+  EXPECT_EQ(errors[0], u"Floating point overflow in the section x = 3.000. What was drawn stays.");
   const int red = CountPixels(Form7->Canvas(), clRed);
   EXPECT_GT(red, 300);
   Click(Form7->BitBtn3);

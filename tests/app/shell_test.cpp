@@ -48,7 +48,8 @@ TEST_F(ShellTest, WindowsHaveTheirDesignGeometry) {
         << name;
     // Before a language is chosen, the program's name in both.
     EXPECT_EQ(row.form->windowTitle(), u"Сечения поверхностей / Surface Sections") << name;
-    EXPECT_EQ(row.form->palette().color(QPalette::Window), QColor(128, 128, 128)) << name;
+    // A shade darker than the pictures' grey, for the words on it.
+    EXPECT_EQ(row.form->palette().color(QPalette::Window), QColor(112, 112, 112)) << name;
   }
   EXPECT_FALSE(Form4->windowFlags() & Qt::FramelessWindowHint);
 }

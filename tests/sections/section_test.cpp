@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,10 +77,11 @@ TEST(DrawSection, CoarseStepsByAxisAndResolution) {
   }
 }
 
-// A sample that raises an arithmetic fault ends the section on the spot: the outline stays lit,
-// the equation stays shown, and the fault reaches the caller. Also pins the outline's pixels,
-// each line stopping one pixel short of its far end.
-TEST(DrawSection, ArithmeticFaultLeavesTheOutlineLit) {
+// A sample that raises an arithmetic fault ends the section on the spot: the outline goes back
+// to the box (lit, it stayed in the picture and piled up across faults), the observer hears of
+// no end, and the fault reaches the caller. Also pins the outline's pixels, each line stopping
+// one pixel short of its far end.
+TEST(DrawSection, ArithmeticFaultRestoresTheOutline) {
   struct Pixel {
     int column;
     int row;
@@ -114,19 +116,21 @@ TEST(DrawSection, ArithmeticFaultLeavesTheOutlineLit) {
     Canvas canvas(795, 548);
     Fill(canvas, clSilver);
     RecordingView view;
+    const Canvas before = canvas;
     EXPECT_THROW(DrawSection(state, canvas, view, c.axis, 0, clBlue), ArithmeticError);
-    for (const Pixel& p : c.lit) {
-      EXPECT_EQ(canvas.Pixel(p.column, p.row), clWhite) << p.column << "," << p.row;
-    }
-    for (const Pixel& p : c.unlit) {
-      EXPECT_EQ(canvas.Pixel(p.column, p.row), clSilver) << p.column << "," << p.row;
-    }
+    EXPECT_EQ(canvas.ToImage(), before.ToImage());
+    const std::vector<Point> outline = OutlinePixels(state.Layout, c.axis, 0);
+    const auto onOutline = [&](const Pixel& p) {
+      return std::ranges::find(outline, Point{p.column, p.row}) != outline.end();
+    };
+    for (const Pixel& p : c.lit) EXPECT_TRUE(onOutline(p)) << p.column << "," << p.row;
+    for (const Pixel& p : c.unlit) EXPECT_FALSE(onOutline(p)) << p.column << "," << p.row;
     EXPECT_EQ(view.calls, std::vector<std::string>{"started " + SectionCaption(c.axis, 0)});
   }
 }
 
-// The fault may come in the middle of the scan: what was traced before it stays, and only
-// silver and olive outline pixels were lit.
+// The fault may come in the middle of the scan: what was traced before it stays, and the outline
+// is restored in silver, as after a section.
 TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
   // F = z - 0.05 with a term that overflows from y = 4.9 on, which only the last column
   // (y = 5) samples.
@@ -144,8 +148,8 @@ TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
   }
   EXPECT_GT(PixelsOfColor(canvas, clRed).size(), 400u);
   EXPECT_EQ(canvas.Pixel(300 - 26, 78 + 26), clBlue);
-  EXPECT_EQ(canvas.Pixel(200 - 26, 234 + 26), clWhite);
-  EXPECT_EQ(canvas.Pixel(107 - 26, 78 + 26), clWhite);
+  EXPECT_EQ(canvas.Pixel(200 - 26, 234 + 26), clSilver);  // lit, and back in silver
+  EXPECT_EQ(canvas.Pixel(107 - 26, 78 + 26), clSilver);
 }
 
 // After a section the outline is back: the only pixels changed are the box's olive ones on the
