@@ -30,8 +30,13 @@ void TForm4::Edit1KeyPress(QChar& key) {
 }
 
 void TForm4::Edit1Enter(const LanguageTexts& texts) {
-  const int frequency = StrToInt(Edit1->Text());
   const int maxFrequency = LargestFrequency(TheLesson->Get().ScaleN);
+  const EntryNumber entry = ReadEntry(Edit1->Text());
+  if (entry.kind != EntryNumber::Kind::Number) {
+    Label1->SetCaption(EntryRefusal(texts, entry.kind, 1, maxFrequency));
+    return;
+  }
+  const int frequency = entry.value;
   if (frequency < 1) {
     Label1->SetCaption(FrequencyZeroMessage(texts));
     return;

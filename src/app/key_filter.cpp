@@ -1,6 +1,9 @@
 #include "app/key_filter.h"
 
+#include <algorithm>
+
 #include "app/controls.h"
+#include "app/convert.h"
 #include "app/lesson_model.h"
 #include "app/texts.h"
 
@@ -14,6 +17,22 @@ void FilterEntryKey(QChar& key, const QString& editText) {
   }
   if (key >= u'1' && key <= u'9') return;
   key = QChar();
+}
+
+EntryNumber ReadEntry(const QString& text) {
+  try {
+    return {EntryNumber::Kind::Number, StrToInt(text)};
+  } catch (const EConvertError&) {
+    const bool digits = !text.isEmpty() &&
+                        std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return {digits ? EntryNumber::Kind::TooLarge : EntryNumber::Kind::None, 0};
+  }
+}
+
+QString EntryRefusal(const LanguageTexts& texts, EntryNumber::Kind kind, int lowest, int highest) {
+  const QStringView words =
+      kind == EntryNumber::Kind::TooLarge ? texts.NumberTooLarge : texts.NumberNeeded;
+  return words.toString().arg(lowest).arg(highest);
 }
 
 void EntryKeyPress(QChar& key, const TEdit& edit,

@@ -18,6 +18,17 @@ void FilterEntryKey(QChar& key, const QString& editText);
 class TEdit;
 struct LanguageTexts;
 
+// What an entry page's box holds on Enter: a whole number; nothing that is one (an empty box,
+// or a text pasted through the box's menu); or digits beyond every bound (beyond 2147483647).
+struct EntryNumber {
+  enum class Kind { Number, None, TooLarge };
+  Kind kind = Kind::None;
+  int value = 0;
+};
+EntryNumber ReadEntry(const QString& text);
+// The refusal of what is no number within lowest ... highest, in the language of texts.
+QString EntryRefusal(const LanguageTexts& texts, EntryNumber::Kind kind, int lowest, int highest);
+
 // The entry pages' key event: filters key, and on Enter runs the page's Enter handling with the
 // texts of the lesson's language as it is at this key.
 void EntryKeyPress(QChar& key, const TEdit& edit,

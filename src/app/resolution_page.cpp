@@ -31,8 +31,13 @@ void TForm5::Edit1KeyPress(QChar& key) {
 }
 
 void TForm5::Edit1Enter(const LanguageTexts& texts) {
-  const int coefficient = StrToInt(Edit1->Text());
-  if (!IsResolution(coefficient)) {
+  const EntryNumber entry = ReadEntry(Edit1->Text());
+  if (entry.kind == EntryNumber::Kind::None) {
+    Label1->SetCaption(texts.ResolutionNeeded.toString());
+    return;
+  }
+  const int coefficient = entry.value;  // 0 for digits beyond every bound: refused below
+  if (entry.kind == EntryNumber::Kind::TooLarge || !IsResolution(coefficient)) {
     Label1->SetCaption(texts.ResolutionRefusal.toString());
     return;
   }

@@ -28,7 +28,12 @@ void TForm3::Edit1KeyPress(QChar& key) {
 }
 
 void TForm3::Edit1Enter(const LanguageTexts& texts) {
-  const int n = StrToInt(Edit1->Text());
+  const EntryNumber entry = ReadEntry(Edit1->Text());
+  if (entry.kind != EntryNumber::Kind::Number) {
+    Label2->SetCaption(EntryRefusal(texts, entry.kind, kSmallestScale, LargestScale()));
+    return;
+  }
+  const int n = entry.value;
   if (n < kSmallestScale) {
     Label2->SetCaption(ScaleTooSmallMessage(texts));
     return;

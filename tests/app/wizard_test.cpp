@@ -84,11 +84,12 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   EXPECT_EQ(TheLesson->Get().Evaluable, "2*z-x^2+y^2");
   EXPECT_EQ(Form3->focusWidget(), Form3->Edit1);
 
-  // Scale page. An empty box: an error report and nothing else.
+  // Scale page. An empty box: the page's own refusal with the bounds, no error box.
   Enter(Form3->Edit1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], u"'' is not a valid integer value");
-  EXPECT_EQ(Form3->Label2->Caption(), u"");
+  EXPECT_EQ(Form3->Label2->Caption(), language.code == 1
+                                          ? u"Введите число от 2 до 134 и нажмите <enter>"_s
+                                          : u"Type a number from 2 to 134 and press <enter>"_s);
+  EXPECT_EQ(Form3->focusWidget(), Form3->Edit1);
   for (const char* small : {"1", "0"}) {
     Form3->Label2->SetCaption({});
     Form3->Edit1->SetText(QString::fromLatin1(small));  // 0 cannot be typed into an empty box
@@ -110,13 +111,13 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
 
   // Frequency page.
   Enter(Form4->Edit1);
-  EXPECT_EQ(errors.size(), 2u);
+  EXPECT_TRUE(Form4->Label1->Caption().contains(
+      u"1"_s + (language.code == 1 ? u" до "_s : u" to "_s) + u"67"_s));
   Submit(Form4->Edit1, u"68"_s);
   EXPECT_EQ(Form4->Label1->Caption(), u"N> 67"_s + language.correct);
   EXPECT_EQ(TheLesson->Get().Frequency, 0);
   EXPECT_EQ(Form6->Label3->Caption(), u"");
   Submit(Form4->Edit1, u""_s);
-  EXPECT_EQ(errors.size(), 3u);
   Type(Form4->Edit1, u"10"_s);  // then the 1 deleted
   Form4->Edit1->home(false);
   QTest::keyClick(Form4->Edit1, Qt::Key_Delete);
@@ -136,7 +137,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
 
   // Resolution page.
   Enter(Form5->Edit1);
-  EXPECT_EQ(errors.size(), 4u);
+  EXPECT_TRUE(Form5->Label1->Caption().contains(u"1,2,4,5,10,20"_s));
   Submit(Form5->Edit1, u"3"_s);
   EXPECT_EQ(Form5->Label1->Caption(), language.resolutionRefusal);
   EXPECT_EQ(Form6->Label4->Caption(), u"");
@@ -171,7 +172,7 @@ TEST_P(WizardTest, WalksEveryPageToTheSectionWindow) {
   const QImage shown = Form7->grab().toImage();
   for (const QPoint& at : {QPoint(370, 201), QPoint(200, 150), QPoint(5, 5)})
     EXPECT_EQ(shown.pixelColor(at), box.ToImage().pixelColor(at)) << at.x() << "," << at.y();
-  EXPECT_EQ(errors.size(), 5u);
+  EXPECT_TRUE(errors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, WizardTest, ::testing::ValuesIn(kLanguages),
@@ -199,16 +200,59 @@ TEST_F(EntryPageTest, ScalesTooLargeToDrawAreRefused) {
   EXPECT_EQ(LargestFrequency(TheLesson->Get().ScaleN), 1);
 }
 
-TEST_F(EntryPageTest, UnconvertibleTextsAreReportedAndThePageStays) {
-  StartWizard(1);
-  for (const char* text : {"2147483648", "1 2"}) {
-    Form3->Edit1->SetText(QString::fromLatin1(text));  // as pasted through the menu
-    Enter(Form3->Edit1);
-    EXPECT_EQ(errors.back(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+// What is no number within a page's bounds (an empty box, digits beyond any bound, a text pasted
+// through the box's menu) gets the page's own yellow message in its language, with the bounds;
+// never an error box, and the focus stays in the box.
+TEST_F(EntryPageTest, WhatIsNoNumberWithinTheBoundsIsRefusedInThePagesLanguage) {
+  const struct {
+    const char* typed;
+    TForm* page;
+    QString russian, english;
+  } rows[] = {
+      {"", Form3, u"Введите число от 2 до 134 и нажмите <enter>"_s,
+       u"Type a number from 2 to 134 and press <enter>"_s},
+      {"1999999999995", Form3,
+       u"Слишком большое число: нужно от 2 до 134.  Исправьте и нажмите <enter>"_s,
+       u"Too large a number: from 2 to 134 is needed.  Correct and press <enter>"_s},
+      {"1 2", Form3, u"Введите число от 2 до 134 и нажмите <enter>"_s,
+       u"Type a number from 2 to 134 and press <enter>"_s},
+      {"135", Form3, u"N> 134!  Исправьте и нажмите <enter>"_s,
+       u"N> 134!  Correct and press <enter>"_s},
+      {"", Form4, u"Введите число от 1 до 26 и нажмите <enter>"_s,
+       u"Type a number from 1 to 26 and press <enter>"_s},
+      {"2147483648", Form4,
+       u"Слишком большое число: нужно от 1 до 26.  Исправьте и нажмите <enter>"_s,
+       u"Too large a number: from 1 to 26 is needed.  Correct and press <enter>"_s},
+      {"x", Form4, u"Введите число от 1 до 26 и нажмите <enter>"_s,
+       u"Type a number from 1 to 26 and press <enter>"_s},
+      {"", Form5, u"Введите одно из чисел 1,2,4,5,10,20 и нажмите <enter>"_s,
+       u"Type one of the numbers 1,2,4,5,10,20 and press <enter>"_s},
+      {"99999999999", Form5, u"Это не 1,2,4,5,10,20.  Исправьте и нажмите <enter>"_s,
+       u"It is not 1,2,4,5,10,20.  Correct and press <enter>"_s},
+  };
+  const auto boxOf = [](TForm* page) {
+    return page == Form3 ? Form3->Edit1 : page == Form4 ? Form4->Edit1 : Form5->Edit1;
+  };
+  const auto messageOf = [](TForm* page) {
+    return page == Form3 ? Form3->Label2 : page == Form4 ? Form4->Label1 : Form5->Label1;
+  };
+  for (int code : {1, 2}) {
+    StartWizard(code);
+    Submit(Form3->Edit1, u"5"_s);
+    Submit(Form4->Edit1, u"2"_s);
+    for (const auto& row : rows) {
+      row.page->Show();
+      TEdit* box = boxOf(row.page);
+      box->SetText(QString::fromLatin1(row.typed));  // as typed, or pasted through the menu
+      Enter(box);
+      EXPECT_EQ(messageOf(row.page)->Caption(), code == 1 ? row.russian : row.english) << row.typed;
+      EXPECT_TRUE(row.page->isVisible()) << row.typed;
+      EXPECT_EQ(row.page->focusWidget(), box) << row.typed;
+      row.page->Close();
+    }
+    Form5->Close();
   }
-  EXPECT_EQ(errors.size(), 2u);
-  ExpectOnlyShown(Form3);
-  EXPECT_EQ(Form3->Label2->Caption(), u"");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(EntryPageTest, EveryAcceptedCoefficientLeadsToTheSummary) {
