@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "app/startup.h"
+#include "scene/runtime_directory.h"
 
 namespace {
 QtMessageHandler qtHandler = nullptr;
@@ -16,7 +17,7 @@ void DropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const 
   if (text == QLatin1String("This plugin does not support propagateSizeHints()")) return;
   if (text == QLatin1String("This plugin does not support grabbing the keyboard")) return;
   // Where ctest runs without a runtime directory; nothing here keeps a file there.
-  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (type == QtWarningMsg && sections::ReportRuntimeDirectory("app_tests", text)) return;
   qtHandler(type, context, text);
 }
 }  // namespace
