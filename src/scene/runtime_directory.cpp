@@ -8,9 +8,9 @@
 namespace sections {
 
 bool ReportRuntimeDirectory(const char* program, const QString& message) {
-  if (!message.startsWith(u"QStandardPaths: ") ||
-      !message.contains(u"runtime directory") && !message.contains(u"XDG_RUNTIME_DIR"))
-    return false;
+  const bool aboutIt =
+      message.contains(u"runtime directory") || message.contains(u"XDG_RUNTIME_DIR");
+  if (!message.startsWith(u"QStandardPaths: ") || !aboutIt) return false;
   if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set")) return true;
   const char* why = message.contains(u"not owned by")         ? "is another user's"
                     : message.contains(u"wrong permissions")  ? "is open to other users"
