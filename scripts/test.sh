@@ -17,9 +17,13 @@ bash scripts/install-deps.sh --test
 build_tree "$build"
 export QT_QPA_PLATFORM=offscreen
 echo "Running the tests ..."
+log=$build/Testing/Temporary
+mkdir -p "$log"
+: >"$log/skipped"
 # ctest pads every line to its longest test name; keep what matters in 80 columns.
+status=0
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" |
-  awk '
+  awk -v skipped="$log/skipped" '
     /^ +Start +[0-9]+: / { next }
     match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
       split($1, done, "/")
@@ -32,7 +36,14 @@ ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)" |
       sub(/ .*/, "", name)
       sub(/^[^ ]+ [ .*]*/, "", status)
       sub(/ +[0-9.]+ sec$/, "", status)
-      print "  " status ": " name
+      if (status == "Skipped") print name > skipped
+      else print "  " status ": " name
       next
     }
-    { print }'
+    { print }' || status=$?
+# A skipped test says why in its last line of output, which ctest keeps only in its log.
+awk 'NR == FNR { skipped[$0]; next }
+  /^[0-9]+\/[0-9]+ Test: / { name = $3 }
+  /^<end of output>$/ && name in skipped { print "  Skipped: " name "\n    " last }
+  { last = $0 }' "$log/skipped" "$log/LastTest.log"
+exit $status
