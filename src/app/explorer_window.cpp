@@ -234,6 +234,7 @@ void TForm8::DrawFamilyAtlas() {
 void TForm8::UpdateOverlay() {
   std::vector<Point> section = ObliqueSectionPixels(State, axis_, Offset());
   sections_.SetOverlay(OutlinePixels(State.Layout, axis_, Offset()), std::move(section));
+  sections_.SetOverlayPlane(State, axis_, Offset());
 }
 
 void TForm8::StartMarks() {

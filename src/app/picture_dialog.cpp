@@ -74,16 +74,38 @@ QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QStrin
   }
 }
 
-void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
-                      const std::string& title,
-                      const std::function<std::string(const std::string& fileName)>& command) {
+namespace {
+
+// Writes the picture with save(system path, info), throwing the reason in the language of texts.
+void WritePicture(
+    const LanguageTexts& texts, const QString& path, const std::string& title,
+    const std::function<std::string(const std::string& fileName)>& command,
+    const std::function<std::string(const std::string& path, const PictureInfo& info)>& save) {
   const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
   const PictureInfo info{title, command(name)};
-  if (const std::string why = SavePicture(QFile::encodeName(path).toStdString(), canvas, info);
-      !why.empty()) {
+  if (const std::string why = save(QFile::encodeName(path).toStdString(), info); !why.empty()) {
     throw std::runtime_error(
         texts.SaveFailed.toString().arg(path, SystemReason(texts, why)).toStdString());
   }
+}
+
+}  // namespace
+
+void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
+                      const std::string& title,
+                      const std::function<std::string(const std::string& fileName)>& command) {
+  WritePicture(texts, path, title, command,
+               [&canvas](const std::string& file, const PictureInfo& info) {
+                 return SavePicture(file, canvas, info);
+               });
+}
+
+void WritePictureFile(const LanguageTexts& texts, const QString& path, const DisplayList& drawing,
+                      const QSize& size, const std::string& title,
+                      const std::function<std::string(const std::string& fileName)>& command) {
+  WritePicture(texts, path, title, command, [&](const std::string& file, const PictureInfo& info) {
+    return SavePicture(file, drawing, size, info);
+  });
 }
 
 PictureSaveCommand::PictureSaveCommand(QWidget* window, QString firstName,
@@ -94,12 +116,21 @@ PictureSaveCommand::PictureSaveCommand(QWidget* window, QString firstName,
                    [this] { Application.Dispatch(command_); });
 }
 
-void PictureSaveCommand::ShowMenu(const LanguageTexts& texts, const QPoint& globalPos) {
-  QMenu menu(window_);
+QAction* PictureSaveCommand::AddTo(QMenu& menu, const LanguageTexts& texts) {
   QAction* save = menu.addAction(texts.SavePictureCommand.toString());
   save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   save->setShortcutVisibleInContextMenu(true);
+  return save;
+}
+
+void PictureSaveCommand::ShowMenu(const LanguageTexts& texts, const QPoint& globalPos) {
+  QMenu menu(window_);
+  QAction* save = AddTo(menu, texts);
   if (menu.exec(globalPos) == save) Application.Dispatch(command_);
+}
+
+void PictureSaveCommand::Run() {
+  Application.Dispatch(command_);
 }
 
 QString PictureSaveCommand::Ask(const LanguageTexts& texts) {

@@ -5,12 +5,16 @@
 
 #include <QString>
 
+class QAction;
+class QMenu;
 class QPoint;
+class QSize;
 class QWidget;
 
 namespace sections {
 
 class Canvas;
+struct DisplayList;
 struct LanguageTexts;
 
 // Asks where to save a picture, in the language of texts: a file dialog with the PNG, SVG and
@@ -25,6 +29,10 @@ QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QStrin
 void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
                       const std::string& title,
                       const std::function<std::string(const std::string& fileName)>& command);
+// The same for a picture that is a display list of that size alone (the turned view).
+void WritePictureFile(const LanguageTexts& texts, const QString& path, const DisplayList& drawing,
+                      const QSize& size, const std::string& title,
+                      const std::function<std::string(const std::string& fileName)>& command);
 
 // The save command of a window that shows a picture: Ctrl+S in the window and the picture's
 // context menu run command through the application's dispatcher; Ask opens the dialog where the
@@ -36,6 +44,9 @@ class PictureSaveCommand {
 
   // The context menu at globalPos with the one entry in the language of texts.
   void ShowMenu(const LanguageTexts& texts, const QPoint& globalPos);
+  // Adds that entry to a menu of the window's own; Run is what choosing it does.
+  QAction* AddTo(QMenu& menu, const LanguageTexts& texts);
+  void Run();
   // The chosen file, remembered for the next time, or an empty string when cancelled.
   QString Ask(const LanguageTexts& texts);
 

@@ -8,16 +8,22 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include "app/application.h"
 #include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "scene/box.h"
+#include "scene/picture_file.h"
 #include "sections/flat_frame.h"
 #include "sections/flat_view.h"
 #include "sections/recipe.h"
@@ -68,6 +74,8 @@ TForm7::TForm7()
   Picture->setAttribute(Qt::WA_TransparentForMouseEvents);
   Picture->lower();
   DescribePicture();
+  // A click on the picture gives it the focus, for the arrow keys that turn the box.
+  setFocusPolicy(Qt::ClickFocus);
   // The equation ends before the command strip.
   Label3->SetElideWidth(BitBtn1->x() - Label3->x() - 8);
   State.ClientWidth = ClientWidth();
@@ -120,6 +128,11 @@ void TForm7::RepaintPending() {
 
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  if (turned_) {
+    TurnedDrawing();
+    painter.drawImage(event->rect().topLeft(), turnedImage_, event->rect());
+    return;
+  }
   painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
   if (!HasOverlay()) return;
   painter.setPen(ToQColor(clWhite));
@@ -134,11 +147,151 @@ void TForm7::SetOverlay(std::vector<Point> outline, std::vector<Point> section) 
   update();
 }
 
+void TForm7::ClearOverlay() {
+  spaceOverlay_.reset();
+  turnedStale_ = true;
+  SetOverlay({}, {});
+}
+
+void TForm7::SetOverlayPlane(const SectionState& state, Axis axis, int offset) {
+  const SpaceSection section = MakeSpaceSection(state, axis, offset, clWhite);
+  spaceOverlay_ = SpaceOverlay{axis, static_cast<double>(offset) / state.Layout.UnitPx,
+                               section.Curves, section.Points};
+  turnedStale_ = true;
+  if (turned_) update();
+}
+
+SectionState TForm7::SpaceParameters(int scale) const {
+  SectionState parameters;
+  parameters.Parameters = State.Parameters;
+  parameters.Parameters.ScaleN = scale;
+  parameters.Parameters.SurfaceExpr = SurfaceExpr();
+  parameters.ClientWidth = ClientWidth();
+  parameters.ClientHeight = ClientHeight();
+  parameters.Caches.Preparation = State.Caches.Preparation;
+  return parameters;
+}
+
+const DisplayList& TForm7::TurnedDrawing() {
+  const std::size_t ops = picture_->Drawing().Ops.size();
+  if (!turnedStale_ && ops == turnedOps_) return turnedDrawing_;
+  const MarkedPicture marked = LastMarkedPicture(picture_->Drawing());
+  TurnedScene scene;
+  scene.Width = ClientWidth();
+  scene.Height = ClientHeight();
+  scene.Background = Color();
+  if (marked.Scale >= 1 && marked.Scale <= LargestDrawableScale(ClientWidth(), ClientHeight())) {
+    scene.Box = BoxOf(ComputeLayout(marked.Scale, ClientWidth(), ClientHeight()));
+    scene.Sections = spaceSections_.Sections(marked, SpaceParameters(marked.Scale));
+  }
+  if (spaceOverlay_) scene.Overlay = &*spaceOverlay_;
+  turnedDrawing_ = DrawTurnedView(scene, camera_);
+  if (turnedImage_.size() != size()) turnedImage_ = QImage(size(), QImage::Format_RGB32);
+  QPainter painter(&turnedImage_);
+  PaintDrawing(painter, turnedDrawing_);
+  turnedStale_ = false;
+  turnedOps_ = ops;
+  return turnedDrawing_;
+}
+
+void TForm7::TurnView(const sections::Camera& camera) {
+  camera_ = camera;
+  turned_ = true;
+  turnedStale_ = true;
+  update();
+}
+
+void TForm7::ObliqueView() {
+  if (!turned_) return;
+  turned_ = false;
+  update();
+}
+
+void TForm7::Turn(double azimuthDegrees, double elevationDegrees) {
+  sections::Camera camera = turned_ ? camera_ : kFirstTurn;
+  if (!turned_) camera.Perspective = camera_.Perspective;
+  camera.Turn(azimuthDegrees, elevationDegrees);
+  TurnView(camera);
+}
+
+bool TForm7::OnPicture(const QPoint& pos) const {
+  return PictureArea(ClientWidth(), ClientHeight()).contains(pos) && childAt(pos) == nullptr;
+}
+
+void TForm7::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (event->button() == Qt::LeftButton && OnPicture(pos)) {
+    setFocus(Qt::MouseFocusReason);
+    dragFrom_ = pos;
+    return;
+  }
+  TForm::mousePressEvent(event);
+}
+
+void TForm7::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragFrom_ || !(event->buttons() & Qt::LeftButton)) {
+    TForm::mouseMoveEvent(event);
+    return;
+  }
+  const QPoint pos = event->position().toPoint();
+  const QPoint delta = pos - *dragFrom_;
+  dragFrom_ = pos;
+  // The box follows the pointer: its front moves the way the pointer does.
+  if (!delta.isNull()) Turn(-delta.x() * kDragDegreesPerPixel, delta.y() * kDragDegreesPerPixel);
+}
+
+void TForm7::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragFrom_.reset();
+  TForm::mouseReleaseEvent(event);
+}
+
+void TForm7::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && OnPicture(event->position().toPoint())) {
+    ObliqueView();
+    return;
+  }
+  TForm::mouseDoubleClickEvent(event);
+}
+
+void TForm7::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0 || !OnPicture(event->position().toPoint())) {
+    TForm::wheelEvent(event);
+    return;
+  }
+  sections::Camera camera = turned_ ? camera_ : kFirstTurn;
+  if (!turned_) camera.Perspective = camera_.Perspective;
+  camera.ZoomBy(std::pow(kWheelZoom, notches));
+  TurnView(camera);
+}
+
 void TForm7::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Menu ||
       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
     ShowPictureMenu(Picture->mapToGlobal(Picture->rect().center()));
     return;
+  }
+  // The arrows turn the box as dragging that way would, Home goes back to the oblique view.
+  if (focusWidget() == this || focusWidget() == nullptr) {
+    switch (event->key()) {
+      case Qt::Key_Left:
+        Turn(kArrowDegrees, 0);
+        return;
+      case Qt::Key_Right:
+        Turn(-kArrowDegrees, 0);
+        return;
+      case Qt::Key_Up:
+        Turn(0, -kArrowDegrees);
+        return;
+      case Qt::Key_Down:
+        Turn(0, kArrowDegrees);
+        return;
+      case Qt::Key_Home:
+        ObliqueView();
+        return;
+      default:
+        break;
+    }
   }
   // S on either keyboard layout: the Russian one types "ы" there.
   const QString text = event->text().toLower();
@@ -173,6 +326,10 @@ void TForm7::showEvent(QShowEvent* event) {
     picture_->Clear(Color());
     drawn_.clear();
     DescribePicture();
+    // The new box is shown as the hand-over draws it.
+    turned_ = false;
+    camera_ = kFirstTurn;
+    turnedStale_ = true;
   }
   TForm::showEvent(event);
 }
@@ -189,7 +346,27 @@ void TForm7::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm7::ShowPictureMenu(const QPoint& globalPos) {
-  save_.ShowMenu(TextsOrEnglish(), globalPos);
+  const LanguageTexts& texts = TextsOrEnglish();
+  QMenu menu(this);
+  QAction* save = save_.AddTo(menu, texts);
+  menu.addSeparator();
+  QAction* oblique = menu.addAction(texts.ObliqueViewCommand.toString());
+  oblique->setShortcut(QKeySequence(Qt::Key_Home));
+  oblique->setShortcutVisibleInContextMenu(true);
+  oblique->setEnabled(turned_);
+  QAction* perspective = menu.addAction(texts.PerspectiveCommand.toString());
+  perspective->setCheckable(true);
+  perspective->setChecked(camera_.Perspective);
+  QAction* chosen = menu.exec(globalPos);
+  if (chosen == oblique) {
+    ObliqueView();
+  } else if (chosen == perspective) {
+    sections::Camera camera = turned_ ? camera_ : kFirstTurn;
+    camera.Perspective = perspective->isChecked();
+    TurnView(camera);
+  } else if (chosen == save) {
+    save_.Run();
+  }
 }
 
 void TForm7::SetNote(TLabel* label, const QString& caption) {
@@ -212,15 +389,22 @@ void TForm7::SavePictureClick() {
 }
 
 void TForm7::SavePictureTo(const QString& path) {
-  WritePictureFile(TextsOrEnglish(), path, Canvas(), PictureTitle(SurfaceExpr()),
-                   [this](const std::string& fileName) { return RenderCommand(fileName); });
+  const auto command = [this](const std::string& fileName) { return RenderCommand(fileName); };
+  if (turned_) {
+    WritePictureFile(TextsOrEnglish(), path, TurnedDrawing(), size(), PictureTitle(SurfaceExpr()),
+                     command);
+    return;
+  }
+  WritePictureFile(TextsOrEnglish(), path, Canvas(), PictureTitle(SurfaceExpr()), command);
 }
 
 std::string TForm7::RenderCommand(const std::string& fileName) const {
   // The picture's parameters as the sweeps read them from the lesson.
   const Lesson& lesson = TheLesson->Get();
-  const RenderRecipe recipe =
-      RecipeOf(Canvas(), SurfaceExpr(), lesson.Frequency, lesson.Resolution);
+  RenderRecipe recipe = RecipeOf(Canvas(), SurfaceExpr(), lesson.Frequency, lesson.Resolution);
+  if (turned_) {
+    recipe.View = ViewAngles{camera_.Azimuth, camera_.Elevation, camera_.Zoom, camera_.Perspective};
+  }
   return RenderCommandLine(recipe, fileName);
 }
 
@@ -362,6 +546,9 @@ void TForm7::SectionStarted(Axis axis, double level) {
 }
 
 void TForm7::SectionFinished(const SectionResult& result) {
+  // Its shape, for the turned view, before the events below may draw other sections.
+  spaceSections_.Keep(SpaceParameters(State.Parameters.ScaleN), State.LastGeometry,
+                      static_cast<int>(std::lround(result.Level * State.Layout.UnitPx)));
   const auto same = [&](const SectionResult& section) {
     return section.Axis == result.Axis && section.Level == result.Level;
   };
@@ -387,7 +574,13 @@ void TForm7::SingleSectionDrawn(const SectionResult& result) {
 }
 
 void TForm7::ProcessMessages() {
-  update(picture_->TakeChanged());  // what was drawn since the last pump reaches the screen
+  // What was drawn since the last pump reaches the screen; in the turned view as new sections.
+  const QRect changed = picture_->TakeChanged();
+  if (turned_ && !changed.isEmpty()) {
+    update();
+  } else {
+    update(changed);
+  }
   Application.ProcessMessages();
 }
 

@@ -2,10 +2,13 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
 #include <QTimer>
 
 #include "app/controls.h"
@@ -16,6 +19,9 @@
 #include "scene/canvas.h"
 #include "sections/section_observer.h"
 #include "sections/section_state.h"
+#include "space/camera.h"
+#include "space/space_store.h"
+#include "space/turned_view.h"
 
 namespace sections {
 
@@ -87,16 +93,37 @@ class TForm7 : public TForm, public SectionObserver {
   // Drawn over the picture on screen, never into Canvas: the pixels of a plane's outline and of
   // its section, highlighted in white. Empty lists clear it.
   void SetOverlay(std::vector<Point> outline, std::vector<Point> section);
-  void ClearOverlay() { SetOverlay({}, {}); }
+  void ClearOverlay();
   bool HasOverlay() const { return !overlayOutline_.empty() || !overlaySection_.empty(); }
+
+  // The turned view: the sections drawn, as curves in space, seen from a camera and shown in the
+  // picture area in place of the canvas, which goes on being drawn as before and is shown again,
+  // unchanged, by ObliqueView. Dragging with the left button turns the box, the wheel zooms,
+  // the arrow keys turn by kArrowDegrees while the picture has the focus; Home, a double click
+  // or the context menu go back.
+  static constexpr double kDragDegreesPerPixel = 0.5;
+  static constexpr double kArrowDegrees = 5;
+  static constexpr double kWheelZoom = 1.1;  // per notch
+  bool Turned() const { return turned_; }
+  const sections::Camera& ViewCamera() const { return camera_; }
+  // Shows the turned view from camera.
+  void TurnView(const sections::Camera& camera);
+  void ObliqueView();
+  // The turned view as it is shown now (drawn afresh when something has changed since); valid
+  // while the view stays turned.
+  const DisplayList& TurnedDrawing();
+  // The explorer's plane of axis at offset in the turned view, with its section of state's
+  // surface; cleared with the overlay.
+  void SetOverlayPlane(const SectionState& state, Axis axis, int offset);
 
   // Ctrl+S and the picture's context menu: asks for a file and saves the picture there. Asked
   // while a sweep runs, it asks once the sweep has ended, so that the file holds a picture the
   // command line in it draws again.
   void SavePictureClick();
   // Writes the picture into path in the format of its extension: PNG (the canvas exactly),
-  // SVG or PDF, each carrying the sections-cli command line that draws it again. Throws, with
-  // the reason in the program's language, when the file cannot be written.
+  // SVG or PDF, each carrying the sections-cli command line that draws it again; the turned view
+  // while it is shown. Throws, with the reason in the program's language, when the file cannot
+  // be written.
   void SavePictureTo(const QString& path);
   // That command line, writing into the file fileName.
   std::string RenderCommand(const std::string& fileName) const;
@@ -122,6 +149,11 @@ class TForm7 : public TForm, public SectionObserver {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   std::vector<Point> overlayOutline_;
@@ -136,6 +168,23 @@ class TForm7 : public TForm, public SectionObserver {
   void SetNote(TLabel* label, const QString& caption);
   // Shows the context menu of the picture at globalPos.
   void ShowPictureMenu(const QPoint& globalPos);
+
+  // Whether pos lies on the picture, not on a control standing on it.
+  bool OnPicture(const QPoint& pos) const;
+  // Turns the view by these degrees, first from kFirstTurn when the oblique view is shown.
+  void Turn(double azimuthDegrees, double elevationDegrees);
+  // The parameters the turned view's sections are made with: the window's, at the scale of the
+  // box shown.
+  SectionState SpaceParameters(int scale) const;
+  bool turned_ = false;
+  sections::Camera camera_ = kFirstTurn;
+  SpaceSectionStore spaceSections_;
+  std::optional<SpaceOverlay> spaceOverlay_;
+  DisplayList turnedDrawing_;
+  QImage turnedImage_;
+  bool turnedStale_ = true;
+  std::size_t turnedOps_ = 0;  // the canvas's operations when the turned view was drawn
+  std::optional<QPoint> dragFrom_;
 
   void Sweep(Axis axis);
 

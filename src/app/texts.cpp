@@ -114,6 +114,8 @@ const LanguageTexts kRussianTexts = {
     .FamilySoFar = u"Семейство %1: %2.",
     .Run = u"от %1 до %2",
     .ClassWords = {"пусто", "замкнутых", "незамкнутых", "точка", "точек"},
+    .ObliqueViewCommand = u"косоугольная проекция",
+    .PerspectiveCommand = u"перспектива",
 };
 
 const LanguageTexts kEnglishTexts = {
@@ -218,6 +220,8 @@ const LanguageTexts kEnglishTexts = {
     .FamilySoFar = u"Family %1: %2.",
     .Run = u"%1 to %2",
     .ClassWords = kEnglishClassWords,
+    .ObliqueViewCommand = u"oblique view",
+    .PerspectiveCommand = u"perspective",
 };
 
 const int kSystemReasonCodes[9] = {ENOENT, EACCES,  EPERM,        ENOSPC, EROFS,

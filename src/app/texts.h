@@ -98,6 +98,9 @@ struct LanguageTexts {
   QStringView FamilySoFar;   // %1: the family's plane "z = h", %2: its runs of sections
   QStringView Run;  // %1 the first section of a run with the same words, %2 the last one's h
   SectionClassWords ClassWords;  // what a section consists of: "closed 1"
+  // The section window's picture menu while the box is turned.
+  QStringView ObliqueViewCommand;  // back to the oblique view
+  QStringView PerspectiveCommand;  // a check entry
 };
 
 // The errno values that SystemReasons translate, in their order.

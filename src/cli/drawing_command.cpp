@@ -94,13 +94,24 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+int Written(const DrawingCommand& command, const std::string& why, int status) {
+  if (why.empty()) return status;
+  std::cerr << "sections-cli: cannot write '" << Escaped(command.Output) << "': " << why << "\n";
+  return 1;
+}
+
+}  // namespace
+
 int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
                  int status) {
-  if (const std::string why = SavePicture(command.Output, canvas, info); !why.empty()) {
-    std::cerr << "sections-cli: cannot write '" << Escaped(command.Output) << "': " << why << "\n";
-    return 1;
-  }
-  return status;
+  return Written(command, SavePicture(command.Output, canvas, info), status);
+}
+
+int WritePicture(const DrawingCommand& command, const DisplayList& drawing, const QSize& size,
+                 const PictureInfo& info, int status) {
+  return Written(command, SavePicture(command.Output, drawing, size, info), status);
 }
 
 }  // namespace sections::cli

@@ -15,8 +15,11 @@
 #include "sections/section_state.h"
 #include "sections/sweep.h"
 
+class QSize;
+
 namespace sections {
 class Canvas;
+struct DisplayList;
 struct PictureInfo;
 }  // namespace sections
 
@@ -65,5 +68,8 @@ std::string FileNameOf(const std::string& path);
 // Returns status, or 1 after writing why to stderr when the file cannot be written.
 int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
                  int status);
+// The same for a picture that is a display list of that size alone.
+int WritePicture(const DrawingCommand& command, const DisplayList& drawing, const QSize& size,
+                 const PictureInfo& info, int status);
 
 }  // namespace sections::cli

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@
 #include "sections/section_observer.h"
 #include "sections/section_state.h"
 #include "sections/sweep.h"
+#include "space/camera.h"
+#include "space/space_store.h"
+#include "space/turned_view.h"
 
 namespace sections::cli {
 
@@ -25,6 +30,7 @@ const char* const kRenderUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F]\n"
     "         [--resolution R] [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
     "         [--expr EQUATION | --surface KEY] [--describe]\n"
+    "         [--view AZIMUTH,ELEVATION [--zoom Z] [--perspective]]\n"
     "         -o FILE.png|FILE.svg|FILE.pdf\n"
     "  --sweep draws a whole family of sections as the section window does;\n"
     "  --section draws one section at OFFSET pixels (h times the unit length);\n"
@@ -34,6 +40,9 @@ const char* const kRenderUsage =
     "  '=' in it; KEY names a surface of the gallery (sections-cli gallery).\n"
     "  --describe prints what each section drawn consists of, a line each:\n"
     "  z=0.500 closed 1.\n"
+    "  --view draws the turned view of the same sections instead, the box seen\n"
+    "  from AZIMUTH degrees about the Z axis and ELEVATION (-90 to 90) above the\n"
+    "  xy plane; --zoom enlarges it (0.25 to 8), --perspective in perspective.\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures at\n"
     "  the window's geometry, any other name a PNG of its pixels.\n";
 
@@ -44,7 +53,32 @@ struct RenderOptions {
   ClientSize Size{kDesignClientWidth, kDesignClientHeight};
   std::vector<DrawStep> Steps;
   bool Describe = false;
+  std::optional<ViewAngles> View;
+  double Zoom = 1;
+  bool Perspective = false;
 };
+
+// A finite number, all of text.
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+// "AZIMUTH,ELEVATION" in degrees, the elevation from -90 to 90.
+std::optional<ViewAngles> ParseView(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const std::optional<double> azimuth = ParseNumber(text.substr(0, comma));
+  const std::optional<double> elevation = ParseNumber(text.substr(comma + 1));
+  if (!azimuth || !elevation || *elevation < -90 || *elevation > 90) return std::nullopt;
+  Camera camera{0, *elevation};
+  camera.Turn(*azimuth, 0);
+  return ViewAngles{camera.Azimuth, camera.Elevation, 1, false};
+}
 
 // "AXIS:OFFSET", the offset a whole number of pixels.
 std::optional<SectionStep> ParseSection(const std::string& text) {
@@ -73,33 +107,58 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
       const std::optional<SectionStep> section = ParseSection(value);
       if (!section) why = "--section takes AXIS:OFFSET, e.g. x:-26";
       if (section) options.Steps.push_back(*section);
+    } else if (option == "--view") {
+      options.View = ParseView(value);
+      if (!options.View)
+        why = "--view takes AZIMUTH,ELEVATION in degrees, the elevation from -90 to 90";
+    } else if (option == "--zoom") {
+      const std::optional<double> zoom = ParseNumber(value);
+      if (!zoom || *zoom < Camera::kMinZoom || *zoom > Camera::kMaxZoom)
+        why = "--zoom takes a number from 0.25 to 8";
+      if (zoom) options.Zoom = *zoom;
     } else {
       return false;
     }
     return true;
   };
-  if (!ParseDrawingCommand(args, kRenderUsage, options.Command, own,
-                           {{"--describe", &options.Describe}})) {
+  if (!ParseDrawingCommand(
+          args, kRenderUsage, options.Command, own,
+          {{"--describe", &options.Describe}, {"--perspective", &options.Perspective}})) {
     return std::nullopt;
+  }
+  if (!options.View && (options.Zoom != 1 || options.Perspective)) {
+    RefuseUsage("--zoom and --perspective go with --view", kRenderUsage);
+    return std::nullopt;
+  }
+  if (options.View) {
+    options.View->Zoom = options.Zoom;
+    options.View->Perspective = options.Perspective;
   }
   return options;
 }
 
-// Draws without a window; with describe, prints a line per section drawn.
+// Draws without a window; with describe, prints a line per section drawn; keeps each section's
+// shape in store.
 class DescribingObserver final : public SectionObserver {
  public:
-  explicit DescribingObserver(bool describe) : describe_(describe) {}
+  DescribingObserver(bool describe, const SectionState& state, SpaceSectionStore& store)
+      : describe_(describe), state_(state), store_(store) {}
   void SectionFinished(const SectionResult& result) override {
     if (describe_) std::cout << DescribeSection(result) << '\n';
+    store_.Keep(state_, state_.LastGeometry,
+                static_cast<int>(std::lround(result.Level * state_.Layout.UnitPx)));
   }
 
  private:
   bool describe_;
+  const SectionState& state_;
+  SpaceSectionStore& store_;
 };
 
 // Draws the steps in order as the section window's commands would.
-void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas) {
-  DescribingObserver observer(options.Describe);
+void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas,
+               SpaceSectionStore& store) {
+  DescribingObserver observer(options.Describe, state, store);
   for (const DrawStep& step : options.Steps) {
     if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
       SetCommandFlag(state, SweepCommand(sweep->SweepAxis));
@@ -137,12 +196,27 @@ int RunRender(const std::vector<std::string>& args) {
   DrawBox(canvas, *layout);
 
   SectionState state = DrawingState(command, options->Size, *layout);
-  const int status = DrawUntilFault([&] { DrawSteps(*options, state, canvas); });
-  const RenderRecipe recipe =
+  SpaceSectionStore store;
+  const int status = DrawUntilFault([&] { DrawSteps(*options, state, canvas, store); });
+  RenderRecipe recipe =
       RecipeOf(canvas, command.Expr, command.Drawing.Frequency, command.Drawing.Resolution);
+  recipe.View = options->View;
   const PictureInfo info{PictureTitle(command.Expr),
                          RenderCommandLine(recipe, FileNameOf(command.Output))};
-  return WritePicture(command, canvas, info, status);
+  if (!options->View) return WritePicture(command, canvas, info, status);
+
+  // The turned view of the sections drawn, as the section window shows it.
+  const ViewAngles& view = *options->View;
+  const TurnedScene scene{.Box = BoxOf(*layout),
+                          .Width = options->Size.Width,
+                          .Height = options->Size.Height,
+                          .Background = clGray,
+                          .Sections = store.Sections(LastMarkedPicture(canvas.Drawing()), state),
+                          .Overlay = nullptr};
+  const DisplayList drawing =
+      DrawTurnedView(scene, Camera{view.Azimuth, view.Elevation, view.Zoom, view.Perspective});
+  return WritePicture(command, drawing, QSize(options->Size.Width, options->Size.Height), info,
+                      status);
 }
 
 }  // namespace sections::cli

@@ -69,6 +69,22 @@ struct DisplayList {
     std::vector<Path> Paths;
     std::vector<CurvePoint> Dots;
   };
+  // An antialiased line through points that are not whole pixels (as CurvePoint), Width pixels
+  // wide with round ends and joins; a single point is a round dot. The turned view draws with
+  // these and Label alone.
+  struct Stroke {
+    std::vector<CurvePoint> Points;
+    TColor Color;
+    double Width;
+  };
+  // Text without a cell, its baseline starting at (X, Y) between pixels.
+  struct Label {
+    double X, Y;
+    std::string Chars;     // UTF-8
+    std::string FontName;  // as for Text
+    int PixelSize;
+    TColor Color;
+  };
   // Marks, which draw nothing: a new picture of the box at scale N begins, and a section of
   // that plane at that offset (pixels) in that colour is drawn from here on.
   struct SceneMark {
@@ -86,8 +102,8 @@ struct DisplayList {
   struct Repeat {
     std::shared_ptr<const DisplayList> Drawing;
   };
-  using Op =
-      std::variant<Fill, Polygon, Polyline, Ellipse, Text, Curves, SceneMark, SectionMark, Repeat>;
+  using Op = std::variant<Fill, Polygon, Polyline, Ellipse, Text, Curves, Stroke, Label, SceneMark,
+                          SectionMark, Repeat>;
 
   std::vector<Op> Ops;
 };

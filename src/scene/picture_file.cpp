@@ -169,6 +169,23 @@ struct Painter {
     for (const DisplayList::CurvePoint& dot : curves.Dots)
       P.drawEllipse(QPointF(dot.X, dot.Y), radius, radius);
   }
+  void operator()(const DisplayList::Stroke& stroke) const {
+    P.setPen(
+        QPen(ToQColor(stroke.Color), stroke.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    P.setBrush(Qt::NoBrush);
+    QPolygonF points;
+    points.reserve(static_cast<qsizetype>(stroke.Points.size()));
+    for (const DisplayList::CurvePoint& p : stroke.Points) points.append({p.X, p.Y});
+    if (points.size() == 1) points.append(points.front());  // a dot, as above
+    P.drawPolyline(points);
+  }
+  void operator()(const DisplayList::Label& label) const {
+    QFont font(DrawnFamily(label.FontName));
+    font.setPixelSize(label.PixelSize);
+    P.setFont(font);
+    P.setPen(ToQColor(label.Color));
+    P.drawText(QPointF(label.X, label.Y), QString::fromStdString(label.Chars));
+  }
   void operator()(const DisplayList::SceneMark&) const {}
   void operator()(const DisplayList::SectionMark&) const {}
   void operator()(const DisplayList::Repeat&) const {}  // ForEachDrawn takes them apart
@@ -180,32 +197,31 @@ void RequireDrawing(const Canvas& canvas) {
   }
 }
 
-QByteArray PngBytes(const Canvas& canvas, const PictureInfo& info) {
+QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
   writer.setText(QStringLiteral("Title"), QString::fromStdString(info.Title));
   writer.setText(QStringLiteral("Description"), QString::fromStdString(info.Command));
-  writer.write(canvas.View());
+  writer.write(image);
   return bytes;
 }
 
-QByteArray SvgBytes(const Canvas& canvas, const PictureInfo& info) {
-  RequireDrawing(canvas);
+QByteArray SvgBytes(const DisplayList& drawing, QSize size, const PictureInfo& info) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
-  generator.setSize(QSize(canvas.Width(), canvas.Height()));
-  generator.setViewBox(QRect(0, 0, canvas.Width(), canvas.Height()));
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setResolution(static_cast<int>(kPixelsPerInch));
   // The generator writes both texts into the XML as they are.
   generator.setTitle(QString::fromStdString(info.Title).toHtmlEscaped());
   generator.setDescription(QString::fromStdString(info.Command).toHtmlEscaped());
   QPainter painter(&generator);
-  PaintDrawing(painter, canvas.Drawing());
+  PaintDrawing(painter, drawing);
   painter.end();
   return bytes;
 }
@@ -261,22 +277,20 @@ void AddPdfSubject(QByteArray& pdf, const QString& subject) {
          "\n%%EOF\n";
 }
 
-QByteArray PdfBytes(const Canvas& canvas, const PictureInfo& info) {
-  RequireDrawing(canvas);
+QByteArray PdfBytes(const DisplayList& drawing, QSize size, const PictureInfo& info) {
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(static_cast<int>(kPixelsPerInch));
-    writer.setPageSize(
-        QPageSize(QSizeF(canvas.Width() / kPixelsPerInch, canvas.Height() / kPixelsPerInch),
-                  QPageSize::Inch));
+    writer.setPageSize(QPageSize(
+        QSizeF(size.width() / kPixelsPerInch, size.height() / kPixelsPerInch), QPageSize::Inch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(QString::fromStdString(info.Title));
     writer.setCreator(QStringLiteral("Surface Sections"));
     QPainter painter(&writer);
-    PaintDrawing(painter, canvas.Drawing());
+    PaintDrawing(painter, drawing);
     painter.end();
   }
   AddPdfSubject(bytes, QString::fromStdString(info.Command));
@@ -294,6 +308,9 @@ PictureFormat PictureFormatOf(const std::string& path) {
 }
 
 void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
+  // A vector file writes the painter's font with every group, texts or not, up to its end: the
+  // same in the window program and sections-cli, whose application fonts differ.
+  painter.setFont(QFont(QString::fromLatin1(kTextFamily)));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const Painter paint{painter};
@@ -302,21 +319,48 @@ void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
 }
 
 QByteArray PictureBytes(const Canvas& canvas, PictureFormat format, const PictureInfo& info) {
+  if (format == PictureFormat::Png) return PngBytes(canvas.View(), info);
+  RequireDrawing(canvas);
+  return PictureBytes(canvas.Drawing(), QSize(canvas.Width(), canvas.Height()), format, info);
+}
+
+QImage DrawingImage(const DisplayList& drawing, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  PaintDrawing(painter, drawing);
+  return image;
+}
+
+QByteArray PictureBytes(const DisplayList& drawing, QSize size, PictureFormat format,
+                        const PictureInfo& info) {
   switch (format) {
     case PictureFormat::Svg:
-      return SvgBytes(canvas, info);
+      return SvgBytes(drawing, size, info);
     case PictureFormat::Pdf:
-      return PdfBytes(canvas, info);
+      return PdfBytes(drawing, size, info);
     case PictureFormat::Png:
       break;
   }
-  return PngBytes(canvas, info);
+  return PngBytes(DrawingImage(drawing, size), info);
 }
 
-std::string SavePicture(const std::string& path, const Canvas& canvas, const PictureInfo& info) {
-  const QByteArray bytes = PictureBytes(canvas, PictureFormatOf(path), info);
+namespace {
+
+std::string SaveBytes(const std::string& path, const QByteArray& bytes) {
   return SaveFile(path,
                   std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+std::string SavePicture(const std::string& path, const Canvas& canvas, const PictureInfo& info) {
+  return SaveBytes(path, PictureBytes(canvas, PictureFormatOf(path), info));
+}
+
+std::string SavePicture(const std::string& path, const DisplayList& drawing, QSize size,
+                        const PictureInfo& info) {
+  return SaveBytes(path, PictureBytes(drawing, size, PictureFormatOf(path), info));
 }
 
 }  // namespace sections

@@ -3,6 +3,8 @@
 #include <string>
 
 #include <QByteArray>
+#include <QImage>
+#include <QSize>
 
 #include "scene/canvas.h"
 #include "scene/display_list.h"
@@ -34,13 +36,22 @@ inline constexpr double kSectionDotPixels = 4;      // the diameter of a section
 inline constexpr double kCurveTolerance = 0.1;
 
 // Draws the display list with painter, whose coordinates are canvas pixels: the vector form of
-// the picture. Marks draw nothing.
+// the picture. Marks draw nothing. Leaves the painter's font the text family.
 void PaintDrawing(QPainter& painter, const DisplayList& drawing);
 
 // The file's contents: the canvas's pixels exactly for PNG; for SVG and PDF its display list at
 // the canvas's size. Throws std::logic_error for a vector format of a canvas that does not
 // record.
 QByteArray PictureBytes(const Canvas& canvas, PictureFormat format, const PictureInfo& info);
+
+// A picture that is a display list alone, of that size (the turned view): painted antialiased on
+// an image, as the window shows it and its PNG holds it; its file's contents; written to a file
+// as SavePicture below writes a canvas.
+QImage DrawingImage(const DisplayList& drawing, QSize size);
+QByteArray PictureBytes(const DisplayList& drawing, QSize size, PictureFormat format,
+                        const PictureInfo& info);
+std::string SavePicture(const std::string& path, const DisplayList& drawing, QSize size,
+                        const PictureInfo& info);
 
 // Writes the picture to path (bytes of a file name, as the system takes them) in the format of
 // its extension. The file is replaced only by a complete picture. Returns an empty string, or

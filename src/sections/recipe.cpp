@@ -1,5 +1,6 @@
 #include "sections/recipe.h"
 
+#include <charconv>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -49,6 +50,12 @@ std::size_t WholeFamilyAt(const std::vector<DisplayList::SectionMark>& sections,
 
 }  // namespace
 
+std::string NumberWord(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 std::ostream& operator<<(std::ostream& out, const DrawStep& step) {
   if (const auto* sweep = std::get_if<SweepStep>(&step)) {
     return out << "--sweep " << AxisWord(sweep->SweepAxis);
@@ -76,7 +83,7 @@ RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequen
                       int resolution) {
   const MarkedPicture picture = LastMarkedPicture(canvas.Drawing());
   RenderRecipe recipe{expr, picture.Scale, canvas.Width(), canvas.Height(), frequency, resolution,
-                      {}};
+                      {},   std::nullopt};
   if (picture.Scale >= 1 &&
       picture.Scale <= LargestDrawableScale(canvas.Width(), canvas.Height())) {
     const Layout layout = ComputeLayout(picture.Scale, canvas.Width(), canvas.Height());
@@ -94,7 +101,13 @@ std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& out
           std::to_string(recipe.Resolution) + " --expr " + ShellWord(recipe.Expr);
   std::ostringstream steps;
   for (const DrawStep& step : recipe.Steps) steps << ' ' << step;
-  return line + steps.str() + " -o " + ShellWord(output);
+  line += steps.str();
+  if (const std::optional<ViewAngles>& view = recipe.View) {
+    line += " --view " + NumberWord(view->Azimuth) + ',' + NumberWord(view->Elevation);
+    if (view->Zoom != 1) line += " --zoom " + NumberWord(view->Zoom);
+    if (view->Perspective) line += " --perspective";
+  }
+  return line + " -o " + ShellWord(output);
 }
 
 std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& output) {

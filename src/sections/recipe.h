@@ -27,6 +27,21 @@ struct SectionStep {
 using DrawStep = std::variant<SweepStep, SectionStep>;
 std::ostream& operator<<(std::ostream& out, const DrawStep& step);
 
+// The turned view that a picture shows instead of the oblique one, in degrees: the eye's azimuth
+// about the Z axis and its elevation (sections-cli render --view), the zoom, and whether in
+// perspective.
+struct ViewAngles {
+  double Azimuth = 0;
+  double Elevation = 0;
+  double Zoom = 1;
+  bool Perspective = false;
+  friend bool operator==(const ViewAngles&, const ViewAngles&) = default;
+};
+
+// A number of a command line: the shortest text that reads back as the same double, in any
+// locale.
+std::string NumberWord(double value);
+
 // Everything sections-cli render needs to draw a picture again.
 struct RenderRecipe {
   std::string Expr;
@@ -36,6 +51,7 @@ struct RenderRecipe {
   int Frequency = 1;
   int Resolution = 1;
   std::vector<DrawStep> Steps;
+  std::optional<ViewAngles> View;  // the oblique view when empty
 };
 
 // The steps that draw these sections in this order, at frequency on this layout: a run of
@@ -51,7 +67,8 @@ RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequen
 
 // The command line that draws the recipe into the file output ("sections-cli render --scale 5
 // ... -o output"), every word quoted for a POSIX shell where it needs to be. The size is given
-// only when it is not the section window's design size.
+// only when it is not the section window's design size; a turned view as "--view AZIMUTH,ELEVATION"
+// with "--zoom Z" when it is not 1 and "--perspective".
 std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& output);
 
 // Everything sections-cli atlas needs to draw a picture again: the atlas of the family of Axis,

@@ -18,6 +18,7 @@
 
 #include "app/texts.h"
 #include "app_fixture.h"
+#include "command_files.h"
 #include "scene/canvas.h"
 #include "section_log.h"
 
@@ -25,11 +26,6 @@ namespace sections {
 namespace {
 
 using SavePictureTest = AppTest;
-
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs action on the first widget of type W to become the active modal (or popup) widget, as
 // soon as it does; nested dialogs each need their own call.
@@ -54,23 +50,6 @@ void PressCtrlS(QWidget* window = Form7) {
   window->activateWindow();  // a closed dialog does not give it back on the offscreen platform
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-}
-
-// Runs command with sections-cli on the path in an empty folder and returns the contents of the
-// file name it wrote there.
-QByteArray FileOfCommand(const QString& command, const QString& name) {
-  QTemporaryDir shell;
-  EXPECT_TRUE(shell.isValid());
-  QProcess run;
-  run.setWorkingDirectory(shell.path());
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(u"PATH"_s,
-                     QStringLiteral(SECTIONS_CLI_DIR) + u':' + environment.value(u"PATH"_s));
-  run.setProcessEnvironment(environment);
-  run.start(u"sh"_s, {u"-c"_s, command});
-  EXPECT_TRUE(run.waitForFinished(120000));
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  return Contents(shell.filePath(name));
 }
 
 // The lines and curves an SVG strokes in color.

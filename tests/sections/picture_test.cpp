@@ -246,7 +246,7 @@ TEST(PictureRecipe, StepsFromTheMarkedSections) {
 
 TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
   RenderRecipe recipe{
-      "2*z-x^2+y^2", 5, 640, 480, 2, 4, {SweepStep{Axis::Z}, SectionStep{Axis::X, -13}}};
+      "2*z-x^2+y^2", 5, 640, 480, 2, 4, {SweepStep{Axis::Z}, SectionStep{Axis::X, -13}}, {}};
   EXPECT_EQ(RenderCommandLine(recipe, "it's here.png"),
             "sections-cli render --scale 5 --size 640x480 --frequency 2 --resolution 4 --expr "
             "'2*z-x^2+y^2' --sweep z --section x:-13 -o 'it'\\''s here.png'");
@@ -256,6 +256,15 @@ TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
   recipe.Steps.clear();
   EXPECT_EQ(RenderCommandLine(recipe, "a.svg"),
             "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y -o a.svg");
+  // A turned view: its angles, and the zoom and perspective only when they are not the default.
+  recipe.View = ViewAngles{37.5, -20, 1, false};
+  EXPECT_EQ(RenderCommandLine(recipe, "a.pdf"),
+            "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y --view 37.5,-20 "
+            "-o a.pdf");
+  recipe.View = ViewAngles{0.1, 90, 1.1 * 1.1, true};
+  EXPECT_EQ(RenderCommandLine(recipe, "a.png"),
+            "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y --view 0.1,90 "
+            "--zoom 1.2100000000000002 --perspective -o a.png");
 }
 
 // The atlas of a family, or one section alone with its h in the title.
