@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
@@ -29,6 +30,10 @@ bool TApplication::Dispatch(const std::function<void()>& handler) {
 }
 
 void UseQtTranslations(MessageLanguage language) {
+  // Dates, sizes and file types in the file dialog follow the locale.
+  QLocale::setDefault(language == MessageLanguage::Russian
+                          ? QLocale(QLocale::Russian, QLocale::Russia)
+                          : QLocale(QLocale::English, QLocale::UnitedStates));
   static QTranslator russian;
   static bool installed = false;
   if (installed) QCoreApplication::removeTranslator(&russian);

@@ -106,6 +106,7 @@ void TLabel::SetCaption(const QString& caption) {
     setText(caption);
   }
   adjustSize();
+  UpdatePlate();
 }
 
 void TLabel::SetElideWidth(int width) {
@@ -114,12 +115,22 @@ void TLabel::SetElideWidth(int width) {
   SetCaption(caption);
 }
 
+void TLabel::SetWrapped(int lines) {
+  setWordWrap(true);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setFixedSize(parentWidget()->width() - x() - 16, lines * fontMetrics().lineSpacing());
+}
+
 void TLabel::SetFontColor(TColor color) {
   fontColor_ = color;
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, ToQColor(color));
   setPalette(palette);
-  if (beneath_) setAutoFillBackground(color != *beneath_);
+  UpdatePlate();
+}
+
+void TLabel::UpdatePlate() {
+  if (beneath_) setAutoFillBackground(fontColor_ != *beneath_ && !Caption().isEmpty());
 }
 
 void TLabel::SetPlate(TColor beneath) {
@@ -135,6 +146,9 @@ TComboBox::TComboBox(QWidget* parent, int left, int top, int width, int height, 
   setGeometry(left, top, width, height);
   setFont(ArialFont(fontHeight));
   SetColors(*this, clButtonFace, clBlack);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::PlaceholderText, ToQColor(0x404040));  // 5.7:1 on the face
+  setPalette(palette);
   setMaxVisibleItems(20);
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (OnChoose) Application.Dispatch([&] { OnChoose(index); });

@@ -76,15 +76,20 @@ class TLabel : public QLabel {
   void SetFontColor(TColor color);
   TColor FontColor() const { return fontColor_; }
   // A label on a picture stands on a plate of the window's grey, so that its words read there;
-  // the plate goes while the font colour is beneath, the colour that hides the caption.
+  // the plate goes while there are no words or the font colour is beneath, the colour that hides
+  // them.
   void SetPlate(TColor beneath);
   // From now on a caption wider than width pixels is shown cut with "…", the whole of it as the
   // tooltip, so that it never runs under the controls beyond.
   void SetElideWidth(int width);
+  // From now on the caption is wrapped into lines up to the window's right margin, in a box of
+  // lines lines: a message that names its bounds may be longer than the room beside it.
+  void SetWrapped(int lines);
 
  private:
   TColor fontColor_ = clBlack;
   std::optional<TColor> beneath_;
+  void UpdatePlate();
   int elideWidth_ = 0;
   QString caption_;
 };

@@ -14,6 +14,7 @@ TForm4::TForm4()
       Label1(new TLabel(this, 224, 416, 21, clYellow)),
       Memo1(new TMemo(this, 24, 144, 737, 177, 21)),
       Edit1(new TEdit(this, 328, 344, 97)) {
+  Label1->SetWrapped(2);
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 

@@ -11,7 +11,8 @@ namespace sections {
 
 TForm2::TForm2()
     : TForm(0, 0, kPageWidth, kPageHeight),
-      Memo1(new TMemo(this, 24, 72, 745, 273, 19)),
+      // Taller than designed, for the paragraphs' line breaks.
+      Memo1(new TMemo(this, 24, 40, 745, 305, 19)),
       Label1(new TLabel(this, 24, 360, 21, clWhite)),
       Edit1(new TEdit(this, 160, 352, 609)),
       Label4(new TLabel(this, 24, 404, 16, clWhite)),

@@ -8,12 +8,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStringList>
+#include <QTreeView>
 
 #include "app/application.h"
 #include "app/texts.h"
@@ -61,6 +63,15 @@ QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QStrin
   dialog.setLabelText(QFileDialog::Accept, texts.SaveButton.toString());
   dialog.setLabelText(QFileDialog::Reject, texts.CancelButton.toString());
   if (const int type = SuffixIndex(suggested); type >= 0) dialog.selectNameFilter(filters[type]);
+  // Room for the columns' words in either language (Qt's own dialog; a desktop's native one
+  // has no such view and sizes itself).
+  dialog.resize(760, 460);
+  if (auto* view = dialog.findChild<QTreeView*>()) {
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < view->header()->count(); ++column)
+      view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   dialog.selectFile(suggested);
   for (;;) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

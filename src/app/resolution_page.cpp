@@ -17,6 +17,7 @@ TForm5::TForm5()
       Label1(new TLabel(this, 176, 424, 21, clYellow)),
       Memo1(new TMemo(this, 16, 104, 769, 209, 21)),
       Edit1(new TEdit(this, 336, 352, 81)) {
+  Label1->SetWrapped(2);
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 

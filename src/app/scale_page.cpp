@@ -14,6 +14,7 @@ TForm3::TForm3()
       Label2(new TLabel(this, 240, 432, 21, clYellow)),
       Memo1(new TMemo(this, 40, 176, 745, 153, 27)),
       Edit1(new TEdit(this, 344, 352, 89)) {
+  Label2->SetWrapped(2);
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 

@@ -11,9 +11,12 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMenu>
 #include <QTimer>
+#include <QTreeView>
 
 #include "app/texts.h"
 #include "app_fixture.h"
@@ -440,6 +443,30 @@ TEST_F(ClassroomTest, FaultIsReportedWithWhereAndLeavesNoOutlineOrLabel) {
     EXPECT_EQ(WhitePixels(Form7->Canvas()), white);
     Form7->Close();
   }
+}
+
+// The Russian file dialog: Qt's own words in Russian, and its columns wide enough for them.
+TEST_F(ClassroomTest, FileDialogSpeaksRussianWithRoomForItsColumns) {
+  WalkToSummary(1, u"5"_s, u"2"_s, u"1"_s);
+  Click(Form6->BitBtn1);
+  QStringList headings;
+  bool roomy = true;
+  QTimer::singleShot(100, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* view = dialog->findChild<QTreeView*>();
+    ASSERT_NE(view, nullptr);
+    for (int column = 0; column < view->header()->count(); ++column) {
+      headings.push_back(view->model()->headerData(column, Qt::Horizontal).toString());
+      const auto* items = static_cast<const QAbstractItemView*>(view);
+      if (column > 0 && view->header()->sectionSize(column) < items->sizeHintForColumn(column))
+        roomy = false;
+    }
+    dialog->reject();
+  });
+  Form7->SavePictureClick();
+  EXPECT_EQ(headings, QStringList({u"Имя"_s, u"Размер"_s, u"Тип"_s, u"Дата изменения"_s}));
+  EXPECT_TRUE(roomy);
 }
 
 // The contrast ratio of two colours, as the accessibility guidelines define it.
