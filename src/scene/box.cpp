@@ -1,6 +1,10 @@
 #include "scene/box.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sections {
 
@@ -51,10 +55,6 @@ void Dot(Canvas& canvas, int p, int q) {
   canvas.Ellipse(p - 1, q - 1, p + 1, q + 1);
 }
 
-void Number(Canvas& canvas, int x, int y, int value) {
-  canvas.TextOut(x, y, std::to_string(value));
-}
-
 void DrawAxisLines(Canvas& canvas, const Layout& layout) {
   const int d = layout.UnitPx * layout.CountX;
   const int ox = layout.OriginX;
@@ -64,37 +64,225 @@ void DrawAxisLines(Canvas& canvas, const Layout& layout) {
   Line(canvas, {ox - d, oy + d}, {ox + d, oy - d});
 }
 
-void DrawTicksNumbersLetters(Canvas& canvas, const Layout& layout) {
+// The letters of the axes, at their places beside the axes' ends.
+std::vector<AxisLabel> LettersOf(const Layout& layout) {
   const int u = layout.UnitPx;
   const int d = u * layout.CountX;
   const int ox = layout.OriginX;
   const int oy = layout.OriginY;
+  return {{Axis::X, 0, ox - d - 18, oy + d + 8, "X"},
+          {Axis::Y, 0, ox + 2 * u * layout.CountY + 18, oy - 8, "Y"},
+          {Axis::Z, 0, ox - 18, layout.PlaneTop - 14, "Z"}};
+}
+
+// The place of the number of unit k (negative or positive) of axis.
+AxisLabel NumberAt(const Layout& layout, Axis axis, int k) {
+  const int u = layout.UnitPx;
+  const int ox = layout.OriginX;
+  const int oy = layout.OriginY;
+  const std::string text = std::to_string(k);
+  switch (axis) {
+    case Axis::Y:
+      return {axis, k, ox + 2 * u * k - (k < 0 ? 4 : 0), oy + 8, text};
+    case Axis::Z:
+      return {axis, k, ox + 8, oy - 2 * u * k, text};
+    case Axis::X:
+      break;
+  }
+  return {axis, k, ox - u * k, oy + u * k + 8, text};
+}
+
+int CountOf(const Layout& layout, Axis axis) {
+  switch (axis) {
+    case Axis::X:
+      return layout.CountX;
+    case Axis::Y:
+      return layout.CountY;
+    case Axis::Z:
+      break;
+  }
+  return layout.CountZ;
+}
+
+struct Cell {
+  int Left, Top, Right, Bottom;  // exclusive right and bottom
+};
+
+Cell CellOf(const Canvas& canvas, const AxisLabel& label) {
+  const Point extent = canvas.TextExtent(label.Text);
+  return {label.X, label.Y, label.X + extent.X, label.Y + extent.Y};
+}
+
+bool Overlap(const Cell& a, const Cell& b, int gap) {
+  return a.Left < b.Right + gap && b.Left < a.Right + gap && a.Top < b.Bottom + gap &&
+         b.Top < a.Bottom + gap;
+}
+
+// Whether the segment from p to q passes through the cell widened by one pixel: the cell would
+// hide a line drawn there.
+bool Crosses(const Cell& cell, Point p, Point q) {
+  const double left = cell.Left - 1.5;
+  const double top = cell.Top - 1.5;
+  const double right = cell.Right + 0.5;
+  const double bottom = cell.Bottom + 0.5;
+  // Liang-Barsky clipping of the segment against the rectangle.
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = q.X - p.X;
+  const double dy = q.Y - p.Y;
+  const double ps[4] = {-dx, dx, -dy, dy};
+  const double qs[4] = {p.X - left, right - p.X, p.Y - top, bottom - p.Y};
+  for (int i = 0; i < 4; ++i) {
+    if (ps[i] == 0) {
+      if (qs[i] < 0) return false;
+      continue;
+    }
+    const double t = qs[i] / ps[i];
+    if (ps[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// The lines a number must leave visible: the three axes and the twelve box edges.
+std::vector<std::pair<Point, Point>> SceneLines(const Layout& layout) {
+  const BoxPoints p = BoxPointsOf(layout);
+  const int d = layout.UnitPx * layout.CountX;
+  const int ox = layout.OriginX;
+  const int oy = layout.OriginY;
+  return {{{layout.PlaneLeft, oy}, {layout.PlaneRight, oy}},
+          {{ox, layout.PlaneTop}, {ox, layout.PlaneBottom}},
+          {{ox - d, oy + d}, {ox + d, oy - d}},
+          {p.FrontLeftTop, p.BackLeftTop},
+          {p.BackLeftTop, p.BackRightTop},
+          {p.BackRightTop, p.FrontRightTop},
+          {p.FrontRightTop, p.FrontLeftTop},
+          {p.FrontLeftTop, p.FrontLeftBottom},
+          {p.FrontLeftBottom, p.FrontRightBottom},
+          {p.FrontRightBottom, p.FrontRightTop},
+          {p.BackLeftTop, p.BackLeftBottom},
+          {p.BackLeftBottom, p.BackRightBottom},
+          {p.BackRightBottom, p.BackRightTop},
+          {p.FrontLeftBottom, p.BackLeftBottom},
+          {p.FrontRightBottom, p.BackRightBottom}};
+}
+
+// Every unit of Y and Z and every even one of X: the numbering of a box whose numbers stand
+// apart, which is all of them at small scales.
+std::vector<AxisLabel> EveryUnit(const Layout& layout) {
+  std::vector<AxisLabel> numbers;
+  for (const Axis axis : {Axis::Y, Axis::Z, Axis::X}) {
+    for (int k = 1; k <= CountOf(layout, axis); ++k) {
+      if (axis == Axis::X && k % 2 != 0) continue;
+      numbers.push_back(NumberAt(layout, axis, k));
+      numbers.push_back(NumberAt(layout, axis, -k));
+    }
+  }
+  return numbers;
+}
+
+bool AnyOverlap(const Canvas& canvas, const std::vector<AxisLabel>& labels) {
+  std::vector<Cell> cells;
+  for (const AxisLabel& label : labels) cells.push_back(CellOf(canvas, label));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    for (std::size_t j = i + 1; j < cells.size(); ++j) {
+      if (Overlap(cells[i], cells[j], 0)) return true;
+    }
+  }
+  return false;
+}
+
+// The fewest units between numbers of axis, from steps, at which the cells of its neighbouring
+// numbers stand gap pixels apart.
+int StepFor(const Canvas& canvas, const Layout& layout, Axis axis, std::span<const int> steps,
+            int gap) {
+  const int count = CountOf(layout, axis);
+  for (const int step : steps) {
+    // The numbered units in order along the axis, 0 left out.
+    std::vector<int> units;
+    for (int k = -(count / step) * step; k <= count; k += step) {
+      if (k != 0) units.push_back(k);
+    }
+    bool apart = true;
+    for (std::size_t i = 0; i + 1 < units.size() && apart; ++i) {
+      apart = !Overlap(CellOf(canvas, NumberAt(layout, axis, units[i])),
+                       CellOf(canvas, NumberAt(layout, axis, units[i + 1])), gap);
+    }
+    if (apart) return step;
+  }
+  return steps.back();
+}
+
+// The dots of the three axes and their numbers, then the letters.
+void DrawTicksNumbersLetters(Canvas& canvas, const Layout& layout) {
+  const int u = layout.UnitPx;
+  const int ox = layout.OriginX;
+  const int oy = layout.OriginY;
+  const std::vector<AxisLabel> numbers = AxisNumbers(canvas, layout);
+  const auto number = [&](Axis axis, int k) {
+    for (const AxisLabel& label : numbers) {
+      if (label.Axis == axis && label.Value == k) canvas.TextOut(label.X, label.Y, label.Text);
+    }
+  };
   for (int k = 1; k <= layout.CountY; ++k) {
     Dot(canvas, ox + 2 * u * k, oy);
-    Number(canvas, ox + 2 * u * k, oy + 8, k);
+    number(Axis::Y, k);
     Dot(canvas, ox - 2 * u * k, oy);
-    Number(canvas, ox - 2 * u * k - 4, oy + 8, -k);
+    number(Axis::Y, -k);
   }
   for (int k = 1; k <= layout.CountZ; ++k) {
     Dot(canvas, ox, oy - 2 * u * k);
-    Number(canvas, ox + 8, oy - 2 * u * k, k);
+    number(Axis::Z, k);
     Dot(canvas, ox, oy + 2 * u * k);
-    Number(canvas, ox + 8, oy + 2 * u * k, -k);
+    number(Axis::Z, -k);
   }
   for (int k = 1; k <= layout.CountX; ++k) {
     Dot(canvas, ox + u * k, oy - u * k);
     Dot(canvas, ox - u * k, oy + u * k);
-    if (k % 2 == 0) {
-      Number(canvas, ox + u * k, oy - u * k + 8, -k);
-      Number(canvas, ox - u * k, oy + u * k + 8, k);
-    }
+    number(Axis::X, -k);
+    number(Axis::X, k);
   }
-  canvas.TextOut(ox - d - 18, oy + d + 8, "X");
-  canvas.TextOut(ox + 2 * u * layout.CountY + 18, oy - 8, "Y");
-  canvas.TextOut(ox - 18, layout.PlaneTop - 14, "Z");
+  for (const AxisLabel& letter : LettersOf(layout)) canvas.TextOut(letter.X, letter.Y, letter.Text);
 }
 
 }  // namespace
+
+std::vector<AxisLabel> AxisNumbers(const Canvas& canvas, const Layout& layout) {
+  std::vector<AxisLabel> all = EveryUnit(layout);
+  const std::vector<AxisLabel> letters = LettersOf(layout);
+  std::vector<AxisLabel> withLetters = all;
+  withLetters.insert(withLetters.end(), letters.begin(), letters.end());
+  if (!AnyOverlap(canvas, withLetters)) return all;
+
+  // Numbers every few units, each kept only where it hides no line and no other text.
+  constexpr int kGap = 3;
+  constexpr int kSteps[] = {1, 2, 5, 10, 20, 50, 100};
+  const std::span<const int> xSteps = std::span(kSteps).subspan(1);
+  const std::vector<std::pair<Point, Point>> lines = SceneLines(layout);
+  std::vector<Cell> taken;
+  for (const AxisLabel& letter : letters) taken.push_back(CellOf(canvas, letter));
+  std::vector<AxisLabel> numbers;
+  for (const Axis axis : {Axis::Y, Axis::Z, Axis::X}) {
+    const int step = StepFor(canvas, layout, axis, axis == Axis::X ? xSteps : kSteps, kGap);
+    for (int k = step; k <= CountOf(layout, axis); k += step) {
+      for (const int value : {k, -k}) {
+        const AxisLabel label = NumberAt(layout, axis, value);
+        const Cell cell = CellOf(canvas, label);
+        bool free = true;
+        for (const Cell& other : taken) free = free && !Overlap(cell, other, kGap);
+        for (const auto& [from, to] : lines) free = free && !Crosses(cell, from, to);
+        if (!free) continue;
+        taken.push_back(cell);
+        numbers.push_back(label);
+      }
+    }
+  }
+  return numbers;
+}
 
 void DrawBox(Canvas& canvas, const Layout& layout) {
   canvas.MarkScene(layout.CountY);

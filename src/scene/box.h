@@ -6,10 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "common/axis.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
 
 namespace sections {
+
+// A number or letter of the axes: Text with the top-left corner of its cell at (X, Y); Value is
+// the unit a number stands for.
+struct AxisLabel {
+  sections::Axis Axis = sections::Axis::Y;
+  int Value = 0;
+  int X = 0;
+  int Y = 0;
+  std::string Text;
+  friend bool operator==(const AxisLabel&, const AxisLabel&) = default;
+};
+
+// The numbers the box and the axes write, in the canvas's font: at every unit of Y and Z and at
+// the even ones of X while no two of their cells or the letters' overlap (the scales up to about
+// 10); at larger scales at every 2nd, 5th, 10th... unit (never every one of X), the fewest that set
+// neighbouring numbers of each axis apart, and only where a number's cell overlaps no other
+// number or letter and hides no axis or box edge.
+std::vector<AxisLabel> AxisNumbers(const Canvas& canvas, const Layout& layout);
 
 // The first picture after the hand-over: the box with silver faces and olive edges, the axes,
 // a dot at every unit, the numbers and the axis letters. Paints over everything inside the

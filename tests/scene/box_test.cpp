@@ -268,5 +268,82 @@ TEST(DrawBox, SceneStaysInsideTheDrawingAreaForEveryScale) {
   }
 }
 
+// At every scale no two numbers' cells overlap, nor a number's and a letter's, and each axis
+// keeps numbers on both sides; where the old numbering (every unit, X at even ones) has no
+// overlap it is kept as it was, so that the pictures of small scales stay as they were. Before,
+// the numbers ran together from N = 15 on.
+TEST(AxisNumbers, StandApartAtEveryScale) {
+  Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+  canvas.Font.Size = 12;
+  int unchanged = 0;
+  for (int n = 2; n <= LargestDrawableScale(kDesignClientWidth, kDesignClientHeight); ++n) {
+    SCOPED_TRACE(n);
+    const Layout layout = DesignLayout(n);
+    const std::vector<AxisLabel> numbers = AxisNumbers(canvas, layout);
+    struct Cell {
+      int left, top, right, bottom;
+    };
+    std::vector<Cell> cells;
+    for (const AxisLabel& label : numbers) {
+      const Point extent = canvas.TextExtent(label.Text);
+      cells.push_back({label.X, label.Y, label.X + extent.X, label.Y + extent.Y});
+    }
+    const int u = layout.UnitPx;
+    const int d = u * layout.CountX;
+    const std::pair<Point, const char*> letters[] = {
+        {{layout.OriginX - d - 18, layout.OriginY + d + 8}, "X"},
+        {{layout.OriginX + 2 * u * layout.CountY + 18, layout.OriginY - 8}, "Y"},
+        {{layout.OriginX - 18, layout.PlaneTop - 14}, "Z"}};
+    for (const auto& [at, letter] : letters) {
+      const Point extent = canvas.TextExtent(letter);
+      cells.push_back({at.X, at.Y, at.X + extent.X, at.Y + extent.Y});
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      for (std::size_t j = i + 1; j < cells.size(); ++j) {
+        const Cell& a = cells[i];
+        const Cell& b = cells[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << (i < numbers.size() ? numbers[i].Text : "a letter") << " and "
+            << (j < numbers.size() ? numbers[j].Text : "a letter");
+      }
+    }
+    for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+      if (axis == Axis::X && layout.CountX < 2) continue;
+      bool negative = false;
+      bool positive = false;
+      for (const AxisLabel& label : numbers) {
+        negative = negative || (label.Axis == axis && label.Value < 0);
+        positive = positive || (label.Axis == axis && label.Value > 0);
+      }
+      EXPECT_TRUE(negative && positive) << AxisLetter(axis);
+    }
+    const std::size_t everyUnit = 2 * (layout.CountY + layout.CountZ + layout.CountX / 2);
+    unchanged += numbers.size() == everyUnit ? 1 : 0;
+  }
+  EXPECT_GE(unchanged, 9);  // N = 2 ... 10 at least
+}
+
+// The boxes of the numbers leave the axes and the box edges visible once the numbers are spaced:
+// at N = 134 the pixels of the three axes between the box edges are all olive or a tick's black.
+TEST(AxisNumbers, HideNoAxisAtLargeScales) {
+  for (const int n : {30, 60, 134}) {
+    SCOPED_TRACE(n);
+    const Layout layout = DesignLayout(n);
+    Canvas canvas(kDesignClientWidth, kDesignClientHeight);
+    DrawBox(canvas, layout);
+    const int d = layout.UnitPx * layout.CountX;
+    for (int x = layout.PlaneLeft; x < layout.PlaneRight; ++x) {
+      EXPECT_NE(canvas.Pixel(x, layout.OriginY), clSilver) << "Y axis at column " << x;
+    }
+    for (int y = layout.PlaneTop; y < layout.PlaneBottom; ++y) {
+      EXPECT_NE(canvas.Pixel(layout.OriginX, y), clSilver) << "Z axis at row " << y;
+    }
+    for (int t = -d + 1; t < d; ++t) {
+      EXPECT_NE(canvas.Pixel(layout.OriginX - t, layout.OriginY + t), clSilver)
+          << "X axis at " << t;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sections
