@@ -58,17 +58,12 @@ int FlatUnitFor(const Layout& layout, Axis axis, int side, int margin) {
   return std::max(1, std::min(2 * layout.UnitPx, (side - 2 * margin) / counts));
 }
 
-ScanSteps FlatSteps(const Layout& layout, const FlatFrame& frame, int resolution) {
-  const int step = std::max(1, (40 / resolution) * frame.UnitPx / (2 * layout.UnitPx));
-  return {step, step};
-}
-
 void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
                      int offset, TColor color) {
   SectionContext context = MakeSectionContext(state, canvas, axis, offset, color);
   context.Flat = &frame;
   SetPlaneBounds(context);
-  ScanSection(context, FlatSteps(state.Layout, frame, state.Parameters.Resolution));
+  ScanSection(context, {kFlatStep, kFlatStep});
   if (canvas.Records() && !state.LastGeometry.Empty()) {
     canvas.AddCurves(FlatCurves(state.LastGeometry, frame, color));
   }

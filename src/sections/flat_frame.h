@@ -14,7 +14,6 @@
 namespace sections {
 
 struct SectionState;
-struct ScanSteps;
 
 struct FlatPoint {
   double Across = 0;
@@ -42,13 +41,15 @@ FlatFrame FlatFrameFor(const Layout& layout, Axis axis, int unit, int centreColu
 // on every side; at least 1.
 int FlatUnitFor(const Layout& layout, Axis axis, int side, int margin);
 
-// The coarse steps of the scan on a flat frame: the spacing, in units, of the oblique frames'
-// 40 / R steps along y and z, both ways, at least one grid step.
-ScanSteps FlatSteps(const Layout& layout, const FlatFrame& frame, int resolution);
+// The steps of the scan on a flat frame: one grid step both ways, so that every sign change
+// between neighbouring grid points is met, whatever the resolution coefficient. The explorer
+// shows one section at a time and can afford it; its pictures and words are then the same at
+// every coefficient.
+inline constexpr int kFlatStep = 1;
 
 // Draws the section of state.Parameters.SurfaceExpr by the plane of axis at offset pixels of the
 // section window (h * state.Layout.UnitPx) on the frame in color, with the sampler, the scan and
-// the tracer of DrawSection, at state.Parameters.Resolution: no labels, no outline, no events.
+// the tracer of DrawSection, every grid step (kFlatStep): no labels, no outline, no events.
 // Preconditions as for DrawSection; the plane bounds of state.Layout hold the frame's grid
 // afterwards. An ArithmeticError of a sample passes through.
 void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,

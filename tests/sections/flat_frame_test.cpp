@@ -220,5 +220,37 @@ TEST(FlatView, HeadingNamesThePlaneAndH) {
   EXPECT_EQ(FlatHeading(Axis::X, -2.5), "x = -2.500");
 }
 
+// The explorer meets every sign change between neighbouring grid points, whatever coefficient
+// the wizard took: its picture and words are the same at 1 as at 20, and small curves that the
+// section window's coarse steps pass over at coefficient 1 are drawn.
+TEST(FlatView, TheSameAtEveryCoefficient) {
+  struct Case {
+    const char* name;
+    const char* expr;
+    Axis axis;
+    int offset;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"a cone's small ellipse", "x^2+y^2/4-z^2", Axis::Z, 2, "closed 1"},
+      {"a circle of radius 0.3", "x^2+y^2-0.09", Axis::Z, 0, "closed 1"},
+      {"a small ellipse of a sphere", "x^2+y^2+z^2-6.25", Axis::X, 64, "closed 1"},
+      {"the sample's parabola", "2*z-x^2+y^2", Axis::X, 13, "open 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<testing::PixelSet> pictures;
+    for (const int resolution : {1, 20}) {
+      SectionState state = testing::DesignState(5, c.expr);
+      state.Parameters.Resolution = resolution;
+      Canvas canvas(kFlatViewSide, kFlatViewSide);
+      DrawFlatView(state, canvas, FlatViewFrame(state.Layout, c.axis), c.axis, c.offset);
+      EXPECT_EQ(SectionClassText(state.LastSection.Class), c.shape) << "coefficient " << resolution;
+      pictures.push_back(testing::PixelsOfColor(canvas, SweepColor(c.axis)));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+  }
+}
+
 }  // namespace
 }  // namespace sections
