@@ -248,19 +248,14 @@ void TForm8::ComputeNextMark() {
     markTimer_.stop();
     return;
   }
-  SectionState state = State;
-  sections::Canvas scratch(kViewSide, kViewSide);
-  const FlatFrame frame = FlatViewFrame(State.Layout, axis_);
-  const TColor color = SweepColor(axis_);
   try {
-    DrawFlatSection(state, scratch, frame, axis_, offsets_[k], color);
+    markShapes_.push_back(ExplorerSection(State, axis_, offsets_[k]).Class);
   } catch (const ArithmeticError& fault) {
     markTimer_.stop();  // a fault is reported once; the marks stay undrawn
     const double level = static_cast<double>(offsets_[k]) / State.Layout.UnitPx;
     throw std::runtime_error(
         FaultMessage(*texts_, fault.kind(), PlaneWords(axis_, level)).toStdString());
   }
-  markShapes_.push_back(state.LastSection.Class);
   if (markShapes_.size() == offsets_.size()) {
     markTimer_.stop();
     marks_[AxisIndex(axis_)] = DescriptionChanges(markShapes_);

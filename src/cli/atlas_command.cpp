@@ -19,11 +19,13 @@ namespace sections::cli {
 const char* const kAtlasUsage =
     "usage: sections-cli atlas --scale N --frequency F [--resolution R]\n"
     "         --axis x|y|z [--expr EQUATION | --surface KEY] [--section OFFSET]\n"
-    "         -o FILE.png|FILE.svg|FILE.pdf\n"
+    "         [--describe] -o FILE.png|FILE.svg|FILE.pdf\n"
     "  draws every section of the family that the section window's sweep of the\n"
     "  axis draws, each in true shape on its own plane, labelled with its h, in a\n"
     "  grid of small views; --section draws the one section at OFFSET pixels\n"
     "  (h times the unit length) alone, as the explorer shows it.\n"
+    "  --describe prints what the explorer finds each section drawn to consist\n"
+    "  of, a line each: z=0.500 closed 1.\n"
     "  Defaults: R 1, the sample surface.\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures,\n"
     "  any other name a PNG of its pixels.\n";
@@ -38,6 +40,7 @@ struct AtlasOptions {
   DrawingCommand Command;
   std::optional<Axis> Family;
   std::optional<int> Section;
+  bool Describe = false;
 };
 
 std::optional<AtlasOptions> ParseAtlasOptions(const std::vector<std::string>& args) {
@@ -55,7 +58,9 @@ std::optional<AtlasOptions> ParseAtlasOptions(const std::vector<std::string>& ar
     }
     return true;
   };
-  if (!ParseDrawingCommand(args, kAtlasUsage, options.Command, own)) return std::nullopt;
+  if (!ParseDrawingCommand(args, kAtlasUsage, options.Command, own,
+                           {{"--describe", &options.Describe}}))
+    return std::nullopt;
   const char* missing = !options.Command.Drawing.FrequencyGiven ? "--frequency F is required"
                         : !options.Family                       ? "--axis x|y|z is required"
                                                                 : nullptr;
@@ -95,8 +100,12 @@ int RunAtlas(const std::vector<std::string>& args) {
   const int status = DrawUntilFault([&] {
     if (options->Section) {
       DrawFlatView(state, canvas, FlatViewFrame(*layout, axis), axis, *options->Section);
+      if (options->Describe) std::cout << DescribeSection(state.LastSection) << '\n';
     } else {
       DrawAtlas(state, canvas, axis, offsets, kCellSide);
+      if (!options->Describe) return;
+      for (const int offset : offsets)
+        std::cout << DescribeSection(ExplorerSection(state, axis, offset)) << '\n';
     }
   });
   const AtlasRecipe recipe{

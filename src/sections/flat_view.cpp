@@ -104,6 +104,13 @@ void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, A
   state.Layout = layout;
 }
 
+SectionResult ExplorerSection(const SectionState& state, Axis axis, int offset) {
+  SectionState copy = state;
+  Canvas scratch(kFlatViewSide, kFlatViewSide);
+  DrawFlatSection(copy, scratch, FlatViewFrame(state.Layout, axis), axis, offset, SweepColor(axis));
+  return copy.LastSection;
+}
+
 std::vector<Point> ObliqueSectionPixels(const SectionState& state, Axis axis, int offset) {
   SectionState copy = state;
   Canvas scratch(state.ClientWidth, state.ClientHeight);

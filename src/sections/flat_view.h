@@ -6,6 +6,7 @@
 #include "scene/canvas.h"
 #include "scene/layout.h"
 #include "sections/flat_frame.h"
+#include "sections/section_class.h"
 
 namespace sections {
 
@@ -33,6 +34,10 @@ FlatFrame FlatViewFrame(const Layout& layout, Axis axis);
 // of axis at offset drawn on frame in the family's colour. The layout of state is kept.
 void DrawFlatView(SectionState& state, Canvas& canvas, const FlatFrame& frame, Axis axis,
                   int offset);
+
+// What the explorer's view of the section of axis at offset shows it to consist of, as
+// DrawFlatView finds it on a canvas of its own; state is not changed.
+SectionResult ExplorerSection(const SectionState& state, Axis axis, int offset);
 
 // The pixels of the section window's section of axis at offset, as DrawSection draws it on a
 // canvas of the section window's size with nothing else on it; state is not changed.
