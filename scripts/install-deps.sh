@@ -49,8 +49,8 @@ extras=(
 declare -A cost=(
   [build]="200 packages, 160 MiB to download, 650 MiB on disk"
   [test]="225 packages, 172 MiB to download, 695 MiB on disk"
-  [package]="205 packages, 165 MiB to download, 665 MiB on disk"
-  [extras]="290 packages, 280 MiB to download, 1100 MiB on disk"
+  [package]="200 packages, 160 MiB to download, 660 MiB on disk"
+  [extras]="250 packages, 220 MiB to download, 950 MiB on disk"
 )
 
 choice=test
