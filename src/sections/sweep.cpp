@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "expr/eval_types.h"
 #include "scene/box.h"
 #include "scene/layout.h"
 #include "sections/section.h"
@@ -88,7 +89,15 @@ void RunSweep(SectionState& state, Canvas& canvas, SectionObserver& observer, Ax
   state.SectionOffset = -state.Layout.UnitPx * SweepCount(state.Layout, axis);
   do {
     if (!observer.GoOn() || SweepSuperseded(state, axis) || state.SweepRuns != run) return;
-    DrawSection(state, canvas, observer, axis, state.SectionOffset, state.SectionColor);
+    try {
+      DrawSection(state, canvas, observer, axis, state.SectionOffset, state.SectionColor);
+    } catch (const ArithmeticError&) {
+      // The box's edges and axes that the restored outline crossed are drawn again, as after
+      // every section; the picture then holds what was drawn and nothing of the fault.
+      ComputeSharedLayout(state);
+      state.Caches.Axes->Draw(canvas, state.Layout);
+      throw;
+    }
     ComputeSharedLayout(state);
     state.Caches.Axes->Draw(canvas, state.Layout);
     state.SectionOffset += state.Layout.UnitPx / state.Parameters.Frequency;

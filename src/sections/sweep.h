@@ -53,7 +53,7 @@ bool SweepSuperseded(const SectionState& state, Axis axis);
 // throws std::invalid_argument, before anything is drawn, when ScaleN cannot be laid out in the
 // client size (UnitPx would be 0), Frequency lies outside 1 ... UnitPx (a step of 0 pixels) or
 // Resolution is none of kResolutions. An ArithmeticError from a sample ends the sweep in the middle
-// of its section and passes through.
+// of its section, its outline restored and the axes drawn again, and passes through.
 void RunSweep(SectionState& state, Canvas& canvas, SectionObserver& observer, Axis axis);
 
 // One section drawn as a sweep draws it, outside any sweep: computes the layout,

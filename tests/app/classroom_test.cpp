@@ -433,8 +433,20 @@ TEST_F(ClassroomTest, FaultIsReportedWithWhereAndLeavesNoOutlineOrLabel) {
     Submit(Form5->Edit1, u"1"_s);
     Click(Form6->BitBtn1);
     const int white = WhitePixels(Form7->Canvas());
+    const QImage box = Form7->Canvas().ToImage();
     Click(Form7->BitBtn1);
     ASSERT_EQ(errors.size(), 1u);
+    // The box stands whole: its edges and axes where the faulting plane's outline crossed them
+    // are drawn again; only the sections' red and the axes' black tick dots lie over them.
+    const QImage after = Form7->Canvas().ToImage();
+    int lost = 0;
+    for (int y = 0; y < box.height(); ++y)
+      for (int x = 0; x < box.width(); ++x)
+        if (box.pixel(x, y) == ToQColor(clOlive).rgb() && after.pixel(x, y) != box.pixel(x, y) &&
+            after.pixel(x, y) != ToQColor(clRed).rgb() &&
+            after.pixel(x, y) != ToQColor(clBlack).rgb())
+          ++lost;
+    EXPECT_EQ(lost, 0);
     EXPECT_EQ(errors[0], row.message);
     EXPECT_EQ(Form7->Label2->FontColor(), Form7->Color());  // the plane's label hidden
     EXPECT_FALSE(Form7->Label2->autoFillBackground());
