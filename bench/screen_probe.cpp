@@ -11,7 +11,9 @@
 //   Xvfb :99 -screen 0 1024x768x24 &
 //   DISPLAY=:99 build/bench/screen_probe --program build/src/app/sections
 //       --scale 2 --frequency 67 --resolution 20 --sweep y --clicks 3 --save final.ppm
-// --sweep xyz clicks the three families in turn. The program's peak memory is printed once the
+// --sweep xyz clicks the three families in turn. --drag K then drags the picture K steps of
+// three pixels and prints how long each step took to change the image: the frames of the
+// turned view on screen. The program's peak memory is printed once the
 // section window is open and at the end.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +49,7 @@ struct Options {
   std::string sweeps = "y";  // the families in turn, each clicked --clicks times
   int clicks = 1;
   int quietMs = 1500;
+  int drags = 0;  // steps of a drag across the picture after the sweeps, each timed
   std::string save;
 };
 
@@ -75,6 +79,8 @@ Options Parse(int argc, char** argv) {
       options.clicks = std::atoi(value.c_str());
     } else if (flag == "--quiet-ms") {
       options.quietMs = std::atoi(value.c_str());
+    } else if (flag == "--drag") {
+      options.drags = std::atoi(value.c_str());
     } else if (flag == "--save") {
       options.save = value;
     } else {
@@ -121,6 +127,16 @@ class Probe {
     XTestFakeMotionEvent(display_, -1, x, y, 0);
     XTestFakeButtonEvent(display_, 1, True, 0);
     XTestFakeButtonEvent(display_, 1, False, 0);
+    XFlush(display_);
+  }
+
+  void Press(int x, int y, bool down) {
+    XTestFakeMotionEvent(display_, -1, x, y, 0);
+    XTestFakeButtonEvent(display_, 1, down ? True : False, 0);
+    XFlush(display_);
+  }
+  void Move(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, 0);
     XFlush(display_);
   }
 
@@ -234,6 +250,38 @@ int main(int argc, char** argv) {
           sweep, options.scale.c_str(), options.frequency.c_str(), options.resolution.c_str(),
           click, seconds, changes);
       std::fflush(stdout);
+    }
+  }
+  if (options.drags > 0) {
+    // The picture dragged a few pixels a step: each step's time from the pointer's move to the
+    // image that changes, as a frame of the turned view reaches the screen.
+    constexpr int kFromX = 300, kFromY = 250, kStepPx = 3;
+    screen.Press(kFromX, kFromY, true);
+    screen.Settle(kSettleMs);
+    std::vector<double> frames;
+    std::vector<unsigned char> last = screen.Grab();
+    for (int step = 1; step <= options.drags; ++step) {
+      const Clock::time_point moved = Clock::now();
+      screen.Move(kFromX + step * kStepPx, kFromY + step % 2);
+      while (Clock::now() - moved < std::chrono::seconds(2)) {
+        std::vector<unsigned char> now = screen.Grab();
+        if (now != last) {
+          frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - moved).count());
+          last = std::move(now);
+          break;
+        }
+      }
+    }
+    screen.Press(kFromX + options.drags * kStepPx, kFromY, false);
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty()) {
+      std::printf(
+          "drag, N %s, frequency %s, families %s: %zu of %d steps changed the image, %.1f ms "
+          "median, %.1f ms at the 90th percentile, %.1f ms at most from the move to the "
+          "changed image\n",
+          options.scale.c_str(), options.frequency.c_str(), options.sweeps.c_str(), sorted.size(),
+          options.drags, sorted[sorted.size() / 2], sorted[sorted.size() * 9 / 10], sorted.back());
     }
   }
   std::printf("peak memory: %.1f MB\n", PeakMegabytes(child));

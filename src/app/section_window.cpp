@@ -182,7 +182,9 @@ const DisplayList& TForm7::TurnedDrawing() {
   scene.Background = Color();
   if (marked.Scale >= 1 && marked.Scale <= LargestDrawableScale(ClientWidth(), ClientHeight())) {
     scene.Box = BoxOf(ComputeLayout(marked.Scale, ClientWidth(), ClientHeight()));
-    scene.Sections = spaceSections_.Sections(marked, SpaceParameters(marked.Scale));
+    scene.Sections =
+        spaceSections_.Sections(marked, SpaceParameters(marked.Scale),
+                                CurveTolerance(scene.Box, camera_, ClientWidth(), ClientHeight()));
   }
   if (spaceOverlay_) scene.Overlay = &*spaceOverlay_;
   turnedDrawing_ = DrawTurnedView(scene, camera_);
@@ -547,8 +549,7 @@ void TForm7::SectionStarted(Axis axis, double level) {
 
 void TForm7::SectionFinished(const SectionResult& result) {
   // Its shape, for the turned view, before the events below may draw other sections.
-  spaceSections_.Keep(SpaceParameters(State.Parameters.ScaleN), State.LastGeometry,
-                      static_cast<int>(std::lround(result.Level * State.Layout.UnitPx)));
+  spaceSections_.KeepFinished(State, result);
   const auto same = [&](const SectionResult& section) {
     return section.Axis == result.Axis && section.Level == result.Level;
   };

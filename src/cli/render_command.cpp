@@ -137,22 +137,19 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
   return options;
 }
 
-// Draws without a window; with describe, prints a line per section drawn; keeps each section's
-// shape in store.
-class DescribingObserver final : public SectionObserver {
+// Draws without a window, keeping each section's shape in store; with describe, prints a line
+// per section drawn.
+class DescribingObserver final : public SpaceKeeper {
  public:
   DescribingObserver(bool describe, const SectionState& state, SpaceSectionStore& store)
-      : describe_(describe), state_(state), store_(store) {}
+      : SpaceKeeper(state, store), describe_(describe) {}
   void SectionFinished(const SectionResult& result) override {
     if (describe_) std::cout << DescribeSection(result) << '\n';
-    store_.Keep(state_, state_.LastGeometry,
-                static_cast<int>(std::lround(result.Level * state_.Layout.UnitPx)));
+    SpaceKeeper::SectionFinished(result);
   }
 
  private:
   bool describe_;
-  const SectionState& state_;
-  SpaceSectionStore& store_;
 };
 
 // Draws the steps in order as the section window's commands would.
@@ -207,14 +204,18 @@ int RunRender(const std::vector<std::string>& args) {
 
   // The turned view of the sections drawn, as the section window shows it.
   const ViewAngles& view = *options->View;
-  const TurnedScene scene{.Box = BoxOf(*layout),
-                          .Width = options->Size.Width,
-                          .Height = options->Size.Height,
-                          .Background = clGray,
-                          .Sections = store.Sections(LastMarkedPicture(canvas.Drawing()), state),
-                          .Overlay = nullptr};
-  const DisplayList drawing =
-      DrawTurnedView(scene, Camera{view.Azimuth, view.Elevation, view.Zoom, view.Perspective});
+  const Camera camera{view.Azimuth, view.Elevation, view.Zoom, view.Perspective};
+  const SpaceBox box = BoxOf(*layout);
+  const TurnedScene scene{
+      .Box = box,
+      .Width = options->Size.Width,
+      .Height = options->Size.Height,
+      .Background = clGray,
+      .Sections =
+          store.Sections(LastMarkedPicture(canvas.Drawing()), state,
+                         CurveTolerance(box, camera, options->Size.Width, options->Size.Height)),
+      .Overlay = nullptr};
+  const DisplayList drawing = DrawTurnedView(scene, camera);
   return WritePicture(command, drawing, QSize(options->Size.Width, options->Size.Height), info,
                       status);
 }

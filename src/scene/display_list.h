@@ -70,8 +70,8 @@ struct DisplayList {
     std::vector<CurvePoint> Dots;
   };
   // An antialiased line through points that are not whole pixels (as CurvePoint), Width pixels
-  // wide with round ends and joins; a single point is a round dot. The turned view draws with
-  // these and Label alone.
+  // wide with round ends and joins (one device pixel for a Width of 1 or less); a single point is
+  // a round dot. The turned view draws with these and Label alone.
   struct Stroke {
     std::vector<CurvePoint> Points;
     TColor Color;

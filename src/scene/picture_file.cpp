@@ -170,8 +170,11 @@ struct Painter {
       P.drawEllipse(QPointF(dot.X, dot.Y), radius, radius);
   }
   void operator()(const DisplayList::Stroke& stroke) const {
-    P.setPen(
-        QPen(ToQColor(stroke.Color), stroke.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPen pen(ToQColor(stroke.Color), stroke.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // One pixel whatever the painter's scale: the raster engine draws these antialiased several
+    // times faster than wider lines, which a turned view needs while it is dragged.
+    pen.setCosmetic(stroke.Width <= 1);
+    P.setPen(pen);
     P.setBrush(Qt::NoBrush);
     QPolygonF points;
     points.reserve(static_cast<qsizetype>(stroke.Points.size()));

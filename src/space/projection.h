@@ -59,6 +59,10 @@ class Projection {
   }
   // Pixels per unit in the plane through the centre that faces the eye.
   double UnitPx() const { return scale_; }
+  // The most pixels per unit anywhere in the box's sphere: the near side's, in perspective.
+  double LargestUnitPx() const {
+    return eyeDistance_ > 0 ? scale_ * eyeDistance_ / (eyeDistance_ - radius_) : scale_;
+  }
   // The unit vector from the centre towards the eye.
   SpacePoint Toward() const { return {toward_[0], toward_[1], toward_[2]}; }
 

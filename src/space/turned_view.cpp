@@ -15,7 +15,7 @@ namespace sections {
 namespace {
 
 constexpr double kEdgeWidth = 1;
-constexpr double kSectionWidth = 1.5;
+constexpr double kSectionWidth = 1;
 constexpr double kDotWidth = 3;
 constexpr double kOverlayWidth = 3;
 // Points of a curve closer than this to the last one kept are left out: the line stays within
@@ -244,6 +244,11 @@ TColor Faded(TColor color, TColor background, int band) {
   };
   return mix(RedOf(color), RedOf(background)) | mix(GreenOf(color), GreenOf(background)) << 8 |
          mix(BlueOf(color), BlueOf(background)) << 16;
+}
+
+double CurveTolerance(const SpaceBox& box, const Camera& camera, int width, int height) {
+  const Projection projection(camera, box, PictureArea(width, height));
+  return kCurveTolerancePx / projection.LargestUnitPx();
 }
 
 DisplayList DrawTurnedView(const TurnedScene& scene, const Camera& camera) {

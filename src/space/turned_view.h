@@ -37,6 +37,12 @@ inline constexpr double kFarthestFade = 0.6;
 int DepthBand(double depth);
 TColor Faded(TColor color, TColor background, int band);
 
+// How far, in scale units, a curve may be straightened so that on the picture of this size it
+// stays within kCurveTolerancePx of where it was, from every side at the camera's zoom and
+// perspective: the projection shrinks no distance more than by its scale.
+inline constexpr double kCurveTolerancePx = 0.25;
+double CurveTolerance(const SpaceBox& box, const Camera& camera, int width, int height);
+
 // The turned view as a display list of the picture's size: the background, then the box's edges,
 // the axes with a dot at every unit, the sections in their colours and the overlay, all as
 // antialiased strokes, farther parts drawn first and fainter; then the numbers and the axis

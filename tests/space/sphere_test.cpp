@@ -1,5 +1,6 @@
 // The sphere's sections as the sweeps find them, lifted into space and seen from a table of
 // angles: each circle z = h lands on the ellipse the projection gives, within half a pixel.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -21,20 +22,6 @@ namespace {
 constexpr double kDegree = std::numbers::pi / 180;
 constexpr double kRadius = 2;
 
-// Keeps every section's shape, as the section window does.
-class Keeper final : public SectionObserver {
- public:
-  Keeper(const SectionState& state, SpaceSectionStore& store) : state_(state), store_(store) {}
-  void SectionFinished(const SectionResult& result) override {
-    store_.Keep(state_, state_.LastGeometry,
-                static_cast<int>(std::lround(result.Level * state_.Layout.UnitPx)));
-  }
-
- private:
-  const SectionState& state_;
-  SpaceSectionStore& store_;
-};
-
 SectionState SphereState(int frequency, int resolution) {
   SectionState state;
   state.Parameters = {5, resolution, frequency, "x^2+y^2+z^2-4"};
@@ -50,7 +37,7 @@ TEST(SphereInSpaceTest, CirclesLandOnTheirEllipsesAtEveryAngle) {
     Canvas canvas(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
     canvas.MarkScene(5);
     SpaceSectionStore store;
-    Keeper keeper(state, store);
+    SpaceKeeper keeper(state, store);
     SetCommandFlag(state, SweepCommand(Axis::Z));
     RunSweep(state, canvas, keeper, Axis::Z);
     const std::span<const SpaceSection* const> sections =
@@ -118,6 +105,42 @@ TEST(SphereInSpaceTest, ASectionMadeAfreshMatchesTheSweepsShape) {
   }
   // Closed: it ends where it began.
   EXPECT_EQ(made.Curves.front().front(), made.Curves.front().back());
+}
+
+// The straightened curve keeps its ends and its own points, and passes within the tolerance of
+// every point it leaves out: a circle (closed, its ends the same point), a wave, a straight line.
+TEST(SimplifiedCurveTest, StaysWithinTheToleranceOfEveryPoint) {
+  std::vector<std::vector<SpacePoint>> curves(3);
+  for (int k = 0; k <= 720; ++k) {
+    const double t = k * kDegree / 2;
+    curves[0].push_back({2 * std::cos(t), 2 * std::sin(t), 0.5});
+    curves[1].push_back({t, std::sin(3 * t), std::cos(t) / 4});
+    curves[2].push_back({t, 2 * t, -t});
+  }
+  const auto distance = [](const SpacePoint& p, const SpacePoint& a, const SpacePoint& b) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y, dz = b.Z - a.Z;
+    const double vx = p.X - a.X, vy = p.Y - a.Y, vz = p.Z - a.Z;
+    const double length2 = dx * dx + dy * dy + dz * dz;
+    const double t =
+        length2 > 0 ? std::clamp((vx * dx + vy * dy + vz * dz) / length2, 0.0, 1.0) : 0;
+    return std::hypot(vx - t * dx, vy - t * dy, vz - t * dz);
+  };
+  for (const double tolerance : {0.001, 0.01, 0.1}) {
+    for (const std::vector<SpacePoint>& curve : curves) {
+      const std::vector<SpacePoint> kept = SimplifiedCurve(curve, tolerance);
+      ASSERT_GE(kept.size(), 2u);
+      EXPECT_LT(kept.size(), curve.size());
+      EXPECT_EQ(kept.front(), curve.front());
+      EXPECT_EQ(kept.back(), curve.back());
+      for (const SpacePoint& p : curve) {
+        double nearest = 1e9;
+        for (std::size_t k = 0; k + 1 < kept.size(); ++k)
+          nearest = std::min(nearest, distance(p, kept[k], kept[k + 1]));
+        EXPECT_LE(nearest, tolerance * (1 + 1e-9)) << tolerance << " at " << p;
+      }
+    }
+  }
+  EXPECT_EQ(SimplifiedCurve(curves[2], 1e-6).size(), 2u);
 }
 
 }  // namespace

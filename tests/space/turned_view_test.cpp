@@ -110,8 +110,8 @@ TEST(TurnedViewTest, FartherPartsAreFainterAndDrawnFirst) {
 }
 
 // The circle x^2 + y^2 = rho^2 of z = h drawn in the turned view: every pixel painted blue lies
-// within a pixel and a half of the ellipse the projection gives (the line is 1.5 pixels wide),
-// and the ellipse is covered along its whole length.
+// within a pixel and a quarter of the ellipse the projection gives (the line is a pixel wide,
+// antialiased), and the ellipse is covered along its whole length.
 TEST(TurnedViewTest, ACircleIsPaintedOnItsEllipse) {
   const SpaceBox box{3, 5, 3};
   const double rho = 1.6, h = 1.2;
@@ -138,9 +138,9 @@ TEST(TurnedViewTest, ACircleIsPaintedOnItsEllipse) {
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
         const QColor c = image.pixelColor(x, y);
-        if (c.blue() < 200 || c.red() > 100) continue;  // only strongly blue pixels
+        if (c.blue() < c.red() + 40) continue;  // a sixth of it or more the line's blue
         ++blue;
-        EXPECT_LT(distance(x + 0.5, y + 0.5), 1.5) << x << ',' << y << " at " << elevation;
+        EXPECT_LT(distance(x + 0.5, y + 0.5), 1.25) << x << ',' << y << " at " << elevation;
       }
     }
     // Nearer axes and edges may be drawn over it.
