@@ -29,6 +29,25 @@ bool TApplication::Dispatch(const std::function<void()>& handler) {
   return false;
 }
 
+namespace {
+
+// The file dialog's words that Qt's Russian catalogue (Debian 12's) lacks.
+class MissingRussianWords : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    (void)disambiguation;
+    (void)n;
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    if (qstrcmp(source, "Folder") == 0) return QStringLiteral("Папка");
+    if (qstrcmp(source, "Drive") == 0) return QStringLiteral("Диск");
+    return {};
+  }
+};
+
+}  // namespace
+
 void UseQtTranslations(MessageLanguage language) {
   // Dates, sizes and file types in the file dialog follow the locale.
   QLocale::setDefault(language == MessageLanguage::Russian
@@ -42,6 +61,12 @@ void UseQtTranslations(MessageLanguage language) {
       (!russian.isEmpty() || russian.load(QStringLiteral("qtbase_ru"),
                                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) &&
       QCoreApplication::installTranslator(&russian);
+  static MissingRussianWords missing;
+  if (installed) {
+    QCoreApplication::installTranslator(&missing);
+  } else {
+    QCoreApplication::removeTranslator(&missing);
+  }
 }
 
 void ShowWindow(QWidget& window) {

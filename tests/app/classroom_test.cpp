@@ -162,8 +162,10 @@ TEST_F(ClassroomTest, QtsOwnTextsSpeakTheChosenLanguage) {
   Click(Form1->BitBtn1);
   EXPECT_EQ(files.headerData(0, Qt::Horizontal).toString(), u"Имя");
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена");
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), u"Папка");
   Click(Form1->BitBtn2);
   EXPECT_EQ(files.headerData(0, Qt::Horizontal).toString(), u"Name");
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), u"Folder");
 }
 
 TEST_F(ClassroomTest, SystemReasonsAreTranslatedOrNamedAsTheSystems) {
