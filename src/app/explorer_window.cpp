@@ -202,6 +202,11 @@ void TForm8::Redraw() {
     const QString where = atlas_ ? FamilyWords(axis_) : PlaneWords(axis_, level);
     throw std::runtime_error(FaultMessage(*texts_, fault.kind(), where).toStdString());
   }
+  // What a screen reader says of the view and of the slider's position.
+  TrackBar1->setAccessibleDescription(Label1->Caption());
+  View->setAccessibleDescription(
+      atlas_ ? texts_->AtlasCommand.toString() + QStringLiteral(": ") + FamilyWords(axis_)
+             : Label1->Caption() + QStringLiteral(": ") + Label2->Caption());
   update();
   UpdateOverlay();
   TheLesson->SetExplorer(ExplorerPlace{axis_, Offset()});

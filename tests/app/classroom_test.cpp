@@ -32,6 +32,10 @@ QString AccessibleName(QWidget* widget) {
   return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
+QString AccessibleDescription(QWidget* widget) {
+  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+}
+
 // Typing on the title page or into the introduction went into the texts.
 TEST_F(ClassroomTest, TextBoxesShowTextsThatTypingCannotChange) {
   StartWizard(1);
@@ -122,7 +126,9 @@ TEST_F(ClassroomTest, EscapeStepsBackOnePage) {
     QTest::keyClick(target, Qt::Key_Escape);
     EXPECT_FALSE(row.from->isVisible()) << name;
     EXPECT_TRUE(row.to->isVisible()) << name;
-    if (row.focus) EXPECT_EQ(row.to->focusWidget(), row.focus) << name;
+    if (row.focus) {
+      EXPECT_EQ(row.to->focusWidget(), row.focus) << name;
+    }
   }
   // The title page stays, and the pages keep what was typed.
   QTest::keyClick(Form1, Qt::Key_Escape);
@@ -226,10 +232,6 @@ TEST_F(ClassroomTest, EveryControlHasAnAccessibleNameInThePagesLanguage) {
   }
 }
 
-QString AccessibleDescription(QWidget* widget) {
-  return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-}
-
 // The picture is described in the page's language: the last section drawn and each family so
 // far, as runs of sections that consist of the same; the description follows the sweep.
 TEST_F(ClassroomTest, PictureIsDescribedSectionBySectionInThePagesLanguage) {
@@ -308,6 +310,9 @@ TEST_F(ClassroomTest, ExplorerWorksByKeyboardAndItsAtlasByClicks) {
   EXPECT_FALSE(Form8->AtlasShown());
   EXPECT_EQ(Form8->Label1->Caption(), u"z = 0.500");
   EXPECT_EQ(Form8->BitBtn4->Caption(), u"atlas");
+  // Heard by a screen reader: the view's section and the slider's h.
+  EXPECT_EQ(AccessibleDescription(Form8->View), u"z = 0.500: open curves: 2");
+  EXPECT_EQ(AccessibleDescription(Form8->TrackBar1), u"z = 0.500");
   QTest::keyClick(Form8->focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(Form8->isVisible());
   EXPECT_FALSE(Form7->HasOverlay());
