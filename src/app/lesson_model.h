@@ -8,6 +8,7 @@
 
 #include "common/axis.h"
 #include "expr/checker.h"
+#include "space/space_store.h"
 
 namespace sections {
 
@@ -70,6 +71,11 @@ class LessonModel : public QObject {
   // Everything at once, as a lesson file gives it.
   void Replace(const Lesson& lesson);
 
+  // The drawn sections as curves in space, for the turned view: kept beside the lesson while
+  // its equation, scale, coefficient and the window's size stay the same (the store forgets them
+  // itself when one changes); no part of the lesson's value.
+  SpaceSectionStore& SpaceSections() { return spaceSections_; }
+
  signals:
   void Changed();
 
@@ -78,6 +84,7 @@ class LessonModel : public QObject {
   void Update(Change change);
 
   Lesson lesson_;
+  SpaceSectionStore spaceSections_;
 };
 
 // The lesson of the program's windows, made before them and destroyed after them (forms.h).

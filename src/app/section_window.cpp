@@ -128,12 +128,14 @@ void TForm7::RepaintPending() {
 
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
   if (turned_) {
+    // The turned view in the picture area alone, so that turning repaints no command.
     TurnedDrawing();
-    painter.drawImage(event->rect().topLeft(), turnedImage_, event->rect());
+    const QRect area = event->rect() & PictureRect();
+    painter.drawImage(area.topLeft(), turnedImage_, area);
     return;
   }
-  painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
   if (!HasOverlay()) return;
   painter.setPen(ToQColor(clWhite));
   for (const Point& p : overlayOutline_) painter.drawPoint(p.X, p.Y);
@@ -158,7 +160,7 @@ void TForm7::SetOverlayPlane(const SectionState& state, Axis axis, int offset) {
   spaceOverlay_ = SpaceOverlay{axis, static_cast<double>(offset) / state.Layout.UnitPx,
                                section.Curves, section.Points};
   turnedStale_ = true;
-  if (turned_) update();
+  if (turned_) update(PictureRect());
 }
 
 SectionState TForm7::SpaceParameters(int scale) const {
@@ -182,9 +184,9 @@ const DisplayList& TForm7::TurnedDrawing() {
   scene.Background = Color();
   if (marked.Scale >= 1 && marked.Scale <= LargestDrawableScale(ClientWidth(), ClientHeight())) {
     scene.Box = BoxOf(ComputeLayout(marked.Scale, ClientWidth(), ClientHeight()));
-    scene.Sections =
-        spaceSections_.Sections(marked, SpaceParameters(marked.Scale),
-                                CurveTolerance(scene.Box, camera_, ClientWidth(), ClientHeight()));
+    scene.Sections = TheLesson->SpaceSections().Sections(
+        marked, SpaceParameters(marked.Scale),
+        CurveTolerance(scene.Box, camera_, ClientWidth(), ClientHeight()));
   }
   if (spaceOverlay_) scene.Overlay = &*spaceOverlay_;
   turnedDrawing_ = DrawTurnedView(scene, camera_);
@@ -200,13 +202,17 @@ void TForm7::TurnView(const sections::Camera& camera) {
   camera_ = camera;
   turned_ = true;
   turnedStale_ = true;
-  update();
+  update(PictureRect());
 }
 
 void TForm7::ObliqueView() {
   if (!turned_) return;
   turned_ = false;
-  update();
+  update(PictureRect());
+}
+
+QRect TForm7::PictureRect() const {
+  return PictureArea(ClientWidth(), ClientHeight()).toAlignedRect();
 }
 
 void TForm7::Turn(double azimuthDegrees, double elevationDegrees) {
@@ -549,7 +555,7 @@ void TForm7::SectionStarted(Axis axis, double level) {
 
 void TForm7::SectionFinished(const SectionResult& result) {
   // Its shape, for the turned view, before the events below may draw other sections.
-  spaceSections_.KeepFinished(State, result);
+  TheLesson->SpaceSections().KeepFinished(State, result);
   const auto same = [&](const SectionResult& section) {
     return section.Axis == result.Axis && section.Level == result.Level;
   };
@@ -578,7 +584,7 @@ void TForm7::ProcessMessages() {
   // What was drawn since the last pump reaches the screen; in the turned view as new sections.
   const QRect changed = picture_->TakeChanged();
   if (turned_ && !changed.isEmpty()) {
-    update();
+    update(PictureRect());
   } else {
     update(changed);
   }

@@ -169,6 +169,8 @@ class TForm7 : public TForm, public SectionObserver {
   // Shows the context menu of the picture at globalPos.
   void ShowPictureMenu(const QPoint& globalPos);
 
+  // The picture area, where the turned view is shown.
+  QRect PictureRect() const;
   // Whether pos lies on the picture, not on a control standing on it.
   bool OnPicture(const QPoint& pos) const;
   // Turns the view by these degrees, first from kFirstTurn when the oblique view is shown.
@@ -178,7 +180,6 @@ class TForm7 : public TForm, public SectionObserver {
   SectionState SpaceParameters(int scale) const;
   bool turned_ = false;
   sections::Camera camera_ = kFirstTurn;
-  SpaceSectionStore spaceSections_;
   std::optional<SpaceOverlay> spaceOverlay_;
   DisplayList turnedDrawing_;
   QImage turnedImage_;
