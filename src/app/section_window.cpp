@@ -128,14 +128,12 @@ void TForm7::RepaintPending() {
 
 void TForm7::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
   if (turned_) {
-    // The turned view in the picture area alone, so that turning repaints no command.
     TurnedDrawing();
-    const QRect area = event->rect() & PictureRect();
-    painter.drawImage(area.topLeft(), turnedImage_, area);
+    painter.drawImage(event->rect().topLeft(), turnedImage_, event->rect());
     return;
   }
+  painter.drawImage(event->rect().topLeft(), picture_->View(), event->rect());
   if (!HasOverlay()) return;
   painter.setPen(ToQColor(clWhite));
   for (const Point& p : overlayOutline_) painter.drawPoint(p.X, p.Y);
@@ -200,15 +198,20 @@ const DisplayList& TForm7::TurnedDrawing() {
 
 void TForm7::TurnView(const sections::Camera& camera) {
   camera_ = camera;
+  // Once turned, the picture changes only in the picture area: turning repaints no command.
+  if (turned_) {
+    update(PictureRect());
+  } else {
+    update();
+  }
   turned_ = true;
   turnedStale_ = true;
-  update(PictureRect());
 }
 
 void TForm7::ObliqueView() {
   if (!turned_) return;
   turned_ = false;
-  update(PictureRect());
+  update();
 }
 
 QRect TForm7::PictureRect() const {
