@@ -24,6 +24,8 @@ constexpr double kKeepSpacing = 0.5;
 // A straight line of the box is cut into this many pieces, each faded by its own depth.
 constexpr int kStraightPieces = 16;
 constexpr const char* kFontName = "Arial";
+// Half an axis shorter than this on the picture has no numbers.
+constexpr double kShortestNumberedAxis = 24;
 
 // The strokes of each depth band, painted from the farthest band to the nearest.
 class BandedStrokes {
@@ -145,11 +147,11 @@ class Labels {
     }
     for (int axis : {1, 2, 0}) {
       // An axis seen nearly end on would pile its numbers on one another.
-      if (unitLength[axis] < 4) continue;
+      const int count = CountOf(box, axis);
+      if (unitLength[axis] * count < kShortestNumberedAxis) continue;
       const PointF d = direction[axis];
       PointF normal{-d.Y, d.X};
       if (normal.Y < 0 || (normal.Y == 0 && normal.X < 0)) normal = {-normal.X, -normal.Y};
-      const int count = CountOf(box, axis);
       const QSizeF widest = numberMetrics.size(0, QString::number(-count));
       const double along = std::abs(d.X) * widest.width() + std::abs(d.Y) * widest.height() + 4;
       const int step = NumberStep(unitLength[axis], along);
