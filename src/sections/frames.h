@@ -74,24 +74,23 @@ struct SectionContext {
 };
 
 // A mark per grid point over the plane bounds of layout widened by one point on every side;
-// points beyond hold none.
-class GridMarks {
+// points beyond hold none (Value{}).
+template <typename Value>
+class GridMarksOf {
  public:
-  explicit GridMarks(const Layout& layout)
+  explicit GridMarksOf(const Layout& layout)
       : left_(layout.PlaneLeft - 1),
         top_(layout.PlaneTop - 1),
         columns_(std::max(0, layout.PlaneRight - layout.PlaneLeft + 3)),
         rows_(std::max(0, layout.PlaneBottom - layout.PlaneTop + 3)),
         marks_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
-  // Marks (a, b); whether it was not marked before.
-  bool Mark(int a, int b) {
-    if (!Holds(a, b)) return false;
-    const std::size_t i = Index(a, b);
-    const bool was = marks_[i];
-    marks_[i] = true;
-    return !was;
+  // Marks (a, b) with value where it holds none yet; whether it did.
+  bool Mark(int a, int b, Value value) {
+    if (!Holds(a, b) || marks_[Index(a, b)] != Value{}) return false;
+    marks_[Index(a, b)] = value;
+    return true;
   }
-  bool Marked(int a, int b) const { return Holds(a, b) && marks_[Index(a, b)]; }
+  Value At(int a, int b) const { return Holds(a, b) ? Value(marks_[Index(a, b)]) : Value{}; }
 
  private:
   bool Holds(int a, int b) const {
@@ -106,13 +105,39 @@ class GridMarks {
   int top_;
   int columns_;
   int rows_;
-  std::vector<bool> marks_;
+  std::vector<Value> marks_;
 };
+using GridMarks = GridMarksOf<bool>;
 
-// The grid points one section has painted, and the sign changes its scan has put off.
-class OwnPoints : public GridMarks {
+// What one section has painted, piece by piece, and the sign changes its scan has put off.
+class OwnPoints {
  public:
-  using GridMarks::GridMarks;
+  explicit OwnPoints(const Layout& layout) : pieces_(layout) {}
+
+  // Marks (a, b) as painted by the piece being drawn (the first to paint it keeps it).
+  void Mark(int a, int b) { pieces_.Mark(a, b, current_); }
+  bool Marked(int a, int b) const { return pieces_.At(a, b) != 0; }
+  // The piece that painted (a, b) first, 0 for none.
+  int PieceAt(int a, int b) const { return pieces_.At(a, b); }
+
+  // What a traced piece is: a closed curve, a lone point, or an open one whose loose ends (where
+  // a walk left the grid or stopped at an undefined sample) lie at these grid points; a speck
+  // when neither walk took a step.
+  enum class Kind { Closed, Point, Open };
+  struct Piece {
+    int Id = 0;
+    sections::OwnPoints::Kind Kind = Kind::Open;
+    bool Speck = false;
+    std::vector<std::pair<int, int>> LooseEnds;
+  };
+  // Starts a piece: the points painted from now on are its.
+  void BeginPiece() { current_ = static_cast<int>(traced_.size()) + 1; }
+  void EndPiece(Piece piece) {
+    piece.Id = current_;
+    traced_.push_back(std::move(piece));
+    current_ = -1;
+  }
+  const std::vector<Piece>& Pieces() const { return traced_; }
 
   // A sign change the scan has put off: between (A, B) and its neighbour south, or east.
   struct Pair {
@@ -124,6 +149,9 @@ class OwnPoints : public GridMarks {
   const std::vector<Pair>& Deferred() const { return deferred_; }
 
  private:
+  GridMarksOf<int> pieces_;
+  int current_ = -1;  // the piece being drawn; -1 for what is painted outside any trace
+  std::vector<Piece> traced_;
   std::vector<Pair> deferred_;
 };
 

@@ -314,6 +314,7 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
     ColumnPass(sampled, steps);
     RowPass(sampled, steps);
     TraceDeferred(sampled);
+    CountPieces(sampled);
     DrawTouchingZeros(sampled);
   };
   if (context.Sampler) {

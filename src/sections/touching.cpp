@@ -569,9 +569,9 @@ class Found {
   explicit Found(const Layout& layout) : seen_(layout), valley_(layout) {}
 
   // Marks q as looked at; whether it was not before.
-  bool Look(const GridPoint& q) { return seen_.Mark(q.A, q.B); }
-  void TakeForValley(const GridPoint& q) { valley_.Mark(q.A, q.B); }
-  bool InValley(const GridPoint& q) const { return valley_.Marked(q.A, q.B); }
+  bool Look(const GridPoint& q) { return seen_.Mark(q.A, q.B, true); }
+  void TakeForValley(const GridPoint& q) { valley_.Mark(q.A, q.B, true); }
+  bool InValley(const GridPoint& q) const { return valley_.At(q.A, q.B); }
   // Whether a valley point lies within reach grid points of q, both ways.
   bool ValleyNear(const GridPoint& q, int reach) const {
     for (int db = -reach; db <= reach; ++db) {

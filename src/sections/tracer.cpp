@@ -63,13 +63,35 @@ int TurnAway(int d) {
 namespace {
 
 // The piece a trace has drawn, from the ends of its runs (a run not made ends at the edge).
+OwnPoints::Kind KindOf(ContourEnd first, ContourEnd second) {
+  if (first == ContourEnd::Closed && second == ContourEnd::Closed) return OwnPoints::Kind::Closed;
+  if (first == ContourEnd::Turns && second == ContourEnd::Turns) return OwnPoints::Kind::Point;
+  return OwnPoints::Kind::Open;
+}
+
 void CountPiece(SectionClass& pieces, ContourEnd first, ContourEnd second) {
-  if (first == ContourEnd::Closed && second == ContourEnd::Closed) {
-    ++pieces.Closed;
-  } else if (first == ContourEnd::Turns && second == ContourEnd::Turns) {
-    ++pieces.Points;
+  switch (KindOf(first, second)) {
+    case OwnPoints::Kind::Closed:
+      ++pieces.Closed;
+      break;
+    case OwnPoints::Kind::Point:
+      ++pieces.Points;
+      break;
+    case OwnPoints::Kind::Open:
+      ++pieces.Open;
+      break;
+  }
+}
+
+// Where a walk of a piece ended: the last grid point it stood on, or the start where it took no
+// step; nothing where it came round or turned in place.
+void AddLooseEnd(OwnPoints::Piece& piece, ContourEnd end, const std::vector<GridEdge>& edges, int a,
+                 int b) {
+  if (end != ContourEnd::Edge && end != ContourEnd::Undefined) return;
+  if (edges.empty()) {
+    piece.LooseEnds.push_back({a, b});
   } else {
-    ++pieces.Open;
+    piece.LooseEnds.push_back({edges.back().A, edges.back().B});
   }
 }
 
@@ -84,6 +106,7 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   std::vector<GridEdge> secondEdges;
   ContourEnd first = ContourEnd::Edge;
   ContourEnd second = ContourEnd::Edge;
+  if (context.Own) context.Own->BeginPiece();
   if (kind == CrossingKind::H) {
     if (a > layout.PlaneLeft) first = FollowContour(context, a, b, kWestSouth, &firstEdges);
     if (a < layout.PlaneRight && !Painted(context, a, b)) {
@@ -100,7 +123,17 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
     }
   }
   Paint(context, a, b);
-  CountPiece(context.State.LastSection.Class, first, second);
+  if (context.Own) {
+    // Counted with the section's other pieces once its passes are done (CountPieces).
+    OwnPoints::Piece piece;
+    piece.Kind = KindOf(first, second);
+    piece.Speck = firstEdges.empty() && secondEdges.empty();
+    AddLooseEnd(piece, first, firstEdges, a, b);
+    AddLooseEnd(piece, second, secondEdges, a, b);
+    context.Own->EndPiece(std::move(piece));
+  } else {
+    CountPiece(context.State.LastSection.Class, first, second);
+  }
 
   const GridEdge start =
       kind == CrossingKind::H ? GridEdge{a, b, a, b + 1} : GridEdge{a, b, a + 1, b};
@@ -119,6 +152,61 @@ void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind) {
   edges.push_back(start);
   edges.insert(edges.end(), secondEdges.begin(), secondEdges.end());
   AddTracedCurve(context, edges, false);
+}
+
+void CountPieces(const SectionContext& context) {
+  const std::vector<OwnPoints::Piece>& pieces = context.Own->Pieces();
+  // Pieces joined where a loose end of one (a speck's point among them) lies within kJoin grid
+  // points of another's painted points.
+  constexpr int kJoin = 2;
+  std::vector<int> parent(pieces.size() + 1);
+  for (std::size_t k = 0; k < parent.size(); ++k) parent[k] = static_cast<int>(k);
+  const auto root = [&parent](int k) {
+    while (parent[static_cast<std::size_t>(k)] != k)
+      k = parent[static_cast<std::size_t>(k)] =
+          parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(k)])];
+    return k;
+  };
+  // Whether another piece's painted point lies within kJoin of (a, b): then joined to it.
+  const auto joinAround = [&](int id, int a, int b) {
+    bool joined = false;
+    for (int db = -kJoin; db <= kJoin; ++db) {
+      for (int da = -kJoin; da <= kJoin; ++da) {
+        const int other = context.Own->PieceAt(a + da, b + db);
+        if (other <= 0 || other == id) continue;
+        parent[static_cast<std::size_t>(root(id))] = root(other);
+        joined = true;
+      }
+    }
+    return joined;
+  };
+  // The loose ends that meet no other piece, by piece: an open curve's ends.
+  std::vector<bool> free(pieces.size() + 1, false);
+  for (const OwnPoints::Piece& piece : pieces) {
+    if (piece.Kind != OwnPoints::Kind::Open) continue;
+    for (const auto& [a, b] : piece.LooseEnds) {
+      if (!joinAround(piece.Id, a, b) && !piece.Speck)
+        free[static_cast<std::size_t>(piece.Id)] = true;
+    }
+  }
+  // What each group of joined pieces is: open where one of its ends is free; else closed where
+  // a piece of it is a curve (a closed one, or open ones whose ends all meet, as a curve that
+  // touches the grid's edge); else a point (a lone point, a speck).
+  enum Rank { kNone, kPoint, kClosed, kOpen };
+  std::vector<Rank> rank(pieces.size() + 1, kNone);
+  for (const OwnPoints::Piece& piece : pieces) {
+    const bool curve = piece.Kind == OwnPoints::Kind::Closed ||
+                       (piece.Kind == OwnPoints::Kind::Open && !piece.Speck);
+    const Rank r = free[static_cast<std::size_t>(piece.Id)] ? kOpen : curve ? kClosed : kPoint;
+    Rank& group = rank[static_cast<std::size_t>(root(piece.Id))];
+    group = std::max(group, r);
+  }
+  SectionClass& counted = context.State.LastSection.Class;
+  for (std::size_t k = 1; k < rank.size(); ++k) {
+    if (rank[k] == kOpen) ++counted.Open;
+    if (rank[k] == kClosed) ++counted.Closed;
+    if (rank[k] == kPoint) ++counted.Points;
+  }
 }
 
 ContourEnd FollowContour(const SectionContext& context, int a, int b, int d,

@@ -46,11 +46,21 @@ std::ostream& operator<<(std::ostream& out, ContourEnd end);
 
 // Follows the line through the crossing whose first point is (a, b) in both directions and
 // paints it in the context's colour, the start point last. (a, b) must be inside the grid, the
-// pair's signs +1 and -1, and neither pixel in the colour yet. Counts the piece in the state's
-// LastSection: closed when every run made came back to the start, a point when every run made
-// turned in place four times, open otherwise; and adds it to the state's LastGeometry, a closed
+// pair's signs +1 and -1, and neither pixel in the colour yet. The piece is closed when every run
+// made came back to the start, a point when every run made turned in place four times, open
+// otherwise: counted so in the state's LastSection, or, on a context with its own points, kept
+// there for CountPieces; and adds it to the state's LastGeometry, a closed
 // curve once round.
 void TraceFrom(const SectionContext& context, int a, int b, CrossingKind kind);
+
+// Counts the pieces TraceFrom has drawn on a context with its own points in the state's
+// LastSection as the picture shows them: pieces that meet, where a loose end of one (or a speck,
+// a piece of one point) lies within two grid points of another, are one curve; open where an end
+// of it meets nothing, else closed where it is more than specks, else a point. So a curve that
+// touches the grid's edge, or whose walk stopped and was picked up again, is one curve, a closed
+// one where it only touches the edge, while lines that cross each other, ending far apart, stay
+// two.
+void CountPieces(const SectionContext& context);
 
 // Walks the grid points of (a, b)'s sign class that border the other class, starting with
 // direction code d, and paints the points it moves onto. Stops when the start point comes up as

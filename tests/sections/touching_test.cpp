@@ -85,5 +85,23 @@ TEST(TouchingZeros, ExactZerosOnTheGridAreTouchingZeros) {
   for (const Case& c : cases) ExpectInBothViews(c);
 }
 
+// Counts are the picture's: pieces of one drawn curve are one curve, a curve that only touches
+// the plane's edge stays closed, one cut by the edge is the arcs drawn, and lines that cross
+// stay two.
+TEST(SectionCounts, OneCurveForEachCurveDrawn) {
+  const Case cases[] = {
+      {"a dome's semicircle ending where F is undefined", "r2(4-x^2-y^2)-z", Axis::Y, 0,
+       "open 1"},
+      {"a cone's ellipse touching two edges", "x^2+y^2/4-z^2", Axis::Z, 65, "closed 1"},
+      {"the same below", "x^2+y^2/4-z^2", Axis::Z, -65, "closed 1"},
+      {"an ellipse cut into two arcs, each touching an edge", "x^2+y^2/4-z^2", Axis::Z, -78,
+       "open 2"},
+      {"a bell's curve touching the top edge", "z-3*exp(-(x^2+y^2)/4)", Axis::X, 0, "open 1"},
+      {"two crossing lines", "2*z-x^2+y^2", Axis::Z, 0, "open 2"},
+      {"two crossing lines of a hyperboloid", "x^2+y^2/4-z^2-1", Axis::X, 26, "open 2"},
+  };
+  for (const Case& c : cases) ExpectInBothViews(c);
+}
+
 }  // namespace
 }  // namespace sections
