@@ -268,6 +268,18 @@ DisplayList DrawTurnedView(const TurnedScene& scene, const Camera& camera) {
   strokes.AppendTo(list);
   Labels labels(projection, scene.Background, list);
   labels.Axes(scene.Box);
+  // A zoomed box ends at the picture area's edge, clear of the commands and the labels beside it.
+  const QRect area = PictureArea(scene.Width, scene.Height).toAlignedRect();
+  const int right = area.left() + area.width(), bottom = area.top() + area.height();
+  const TPen none{scene.Background, 1, PenStyle::Clear};
+  list.Ops.push_back(DisplayList::Polygon{
+      {{right, 0}, {scene.Width, 0}, {scene.Width, scene.Height}, {right, scene.Height}},
+      none,
+      scene.Background});
+  list.Ops.push_back(
+      DisplayList::Polygon{{{0, bottom}, {right, bottom}, {right, scene.Height}, {0, scene.Height}},
+                           none,
+                           scene.Background});
   return list;
 }
 

@@ -46,7 +46,8 @@ double CurveTolerance(const SpaceBox& box, const Camera& camera, int width, int 
 // The turned view as a display list of the picture's size: the background, then the box's edges,
 // the axes with a dot at every unit, the sections in their colours and the overlay, all as
 // antialiased strokes, farther parts drawn first and fainter; then the numbers and the axis
-// letters, no two of them overlapping (an axis seen end on has no numbers).
+// letters, no two of them overlapping (an axis seen end on has no numbers); nothing outside the
+// picture area (PictureArea), however far the zoom enlarges the box.
 DisplayList DrawTurnedView(const TurnedScene& scene, const Camera& camera);
 
 // The number labels' font (the oblique view's numbers are 12 points, these 10).
