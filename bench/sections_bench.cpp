@@ -6,6 +6,7 @@
 #include "scene/box.h"
 #include "scene/canvas.h"
 #include "scene/layout.h"
+#include "scene/picture_file.h"
 #include "sections/frames.h"
 #include "sections/section.h"
 #include "sections/section_observer.h"
@@ -152,6 +153,42 @@ BENCHMARK_CAPTURE(BM_SweepChecked, double_sphere_z, "(x^2+y^2+z^2-4)^2", Axis::Z
     ->ArgNames({"N", "frequency", "R"})
     ->Args({5, 2, 1})
     ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Writing the vector file of the heaviest picture at scale N: the three families at the highest
+// frequency and resolution 20, the sample surface. Counts the file's bytes; a file stays under
+// 5 MB and a second at every scale.
+void BM_VectorFile(benchmark::State& run, PictureFormat format) {
+  const int n = static_cast<int>(run.range(0));
+  SectionState state = BenchState(n, 20, UnitPxFor(n, kDesignClientWidth, kDesignClientHeight));
+  Canvas canvas(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
+  DrawBox(canvas, state.Layout);
+  SectionObserver observer;
+  for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+    SetCommandFlag(state, SweepCommand(axis));
+    RunSweep(state, canvas, observer, axis);
+  }
+  std::size_t bytes = 0;
+  for (auto _ : run) {
+    const QByteArray file = PictureBytes(canvas, format, {});
+    bytes = static_cast<std::size_t>(file.size());
+    benchmark::DoNotOptimize(file.data());
+  }
+  run.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK_CAPTURE(BM_VectorFile, svg, PictureFormat::Svg)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(134)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VectorFile, pdf, PictureFormat::Pdf)
+    ->Arg(2)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(30)
+    ->Arg(134)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -249,6 +249,18 @@ void DrawTicksNumbersLetters(Canvas& canvas, const Layout& layout) {
   for (const AxisLabel& letter : LettersOf(layout)) canvas.TextOut(letter.X, letter.Y, letter.Text);
 }
 
+// One drawing of the axes, recorded as a Repeat of its own however the scope is left.
+class AxesDrawing {
+ public:
+  explicit AxesDrawing(Canvas& canvas) : canvas_(canvas) { canvas_.BeginRepeat(); }
+  AxesDrawing(const AxesDrawing&) = delete;
+  AxesDrawing& operator=(const AxesDrawing&) = delete;
+  ~AxesDrawing() { canvas_.EndRepeat(); }
+
+ private:
+  Canvas& canvas_;
+};
+
 }  // namespace
 
 std::vector<AxisLabel> AxisNumbers(const Canvas& canvas, const Layout& layout) {
@@ -299,6 +311,7 @@ void DrawBox(Canvas& canvas, const Layout& layout) {
   canvas.Polygon({p.BackLeftBottom, p.FrontLeftBottom, p.FrontRightBottom, p.CrossingQ});
   canvas.Polygon({p.CrossingQ, p.FrontRightBottom, p.BackRightBottom});
 
+  const AxesDrawing axes(canvas);
   canvas.Pen.Color = clOlive;
   DrawAxisLines(canvas, layout);
   Dot(canvas, layout.OriginX, layout.OriginY);
@@ -309,6 +322,7 @@ void DrawBox(Canvas& canvas, const Layout& layout) {
 }
 
 void DrawAxes(Canvas& canvas, const Layout& layout) {
+  const AxesDrawing axes(canvas);
   const BoxPoints p = BoxPointsOf(layout);
   SetPen(canvas, clOlive);
   Path(canvas, {p.FrontLeftTop, p.BackLeftTop, p.BackRightTop, p.FrontRightTop, p.FrontLeftTop,
@@ -357,9 +371,16 @@ void AxesStamp::Record(const Canvas& canvas, const Layout& layout) {
   drawingRecorded_ = a.Records();
   drawing_.reset();
   if (drawingRecorded_) {
-    auto drawing = std::make_shared<DisplayList>();
-    drawing->Ops.assign(a.Drawing().Ops.begin() + 1, a.Drawing().Ops.end());
-    drawing_ = std::move(drawing);
+    // DrawAxes records itself as one Repeat: its drawing is shared as it is.
+    const auto& ops = a.Drawing().Ops;
+    const auto* repeat = ops.size() == 2 ? std::get_if<DisplayList::Repeat>(&ops[1]) : nullptr;
+    if (repeat != nullptr) {
+      drawing_ = repeat->Drawing;
+    } else {
+      auto drawing = std::make_shared<DisplayList>();
+      drawing->Ops.assign(ops.begin() + 1, ops.end());
+      drawing_ = std::move(drawing);
+    }
   }
   pen_ = a.Pen;
   brush_ = a.Brush;

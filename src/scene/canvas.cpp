@@ -131,6 +131,7 @@ void Canvas::Clear(TColor color) {
   std::fill(pixels_.begin(), pixels_.end(), (color & kColorMask) | kOpaque);
   MarkChanged(0, 0, width_, height_);
   drawing_.Ops.clear();
+  repeatStart_.reset();
   Record(DisplayList::Fill{color & kColorMask});
 }
 
@@ -154,6 +155,20 @@ QRect Canvas::TakeChanged() {
   changedLeft_ = changedTop_ = INT_MAX;
   changedRight_ = changedBottom_ = INT_MIN;
   return changed;
+}
+
+void Canvas::BeginRepeat() {
+  if (records_) repeatStart_ = drawing_.Ops.size();
+}
+
+void Canvas::EndRepeat() {
+  if (!repeatStart_) return;
+  const auto first = drawing_.Ops.begin() + static_cast<std::ptrdiff_t>(*repeatStart_);
+  auto repeated = std::make_shared<DisplayList>();
+  repeated->Ops.assign(std::make_move_iterator(first), std::make_move_iterator(drawing_.Ops.end()));
+  drawing_.Ops.erase(first, drawing_.Ops.end());
+  repeatStart_.reset();
+  drawing_.Ops.emplace_back(DisplayList::Repeat{std::move(repeated)});
 }
 
 void Canvas::MarkScene(int n) {
@@ -191,8 +206,10 @@ void Canvas::LineTo(int x, int y) {
   if (Pen.Style == PenStyle::Clear) return;
   if (records_) {
     // A line that goes on from the end of the last one, with the same pen, extends it.
-    auto* last =
-        drawing_.Ops.empty() ? nullptr : std::get_if<DisplayList::Polyline>(&drawing_.Ops.back());
+    // Not one begun before an open Repeat.
+    const bool joinable =
+        !drawing_.Ops.empty() && (!repeatStart_ || drawing_.Ops.size() > *repeatStart_);
+    auto* last = joinable ? std::get_if<DisplayList::Polyline>(&drawing_.Ops.back()) : nullptr;
     if (last != nullptr && last->Pen == Pen && last->Points.back() == from) {
       last->Points.push_back({x, y});
     } else {

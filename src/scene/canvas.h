@@ -112,6 +112,10 @@ class Canvas {
   void AddToDrawing(const std::shared_ptr<const DisplayList>& drawing) {
     if (records_) drawing_.Ops.emplace_back(DisplayList::Repeat{drawing});
   }
+  // What is drawn from BeginRepeat up to EndRepeat is recorded as one Repeat of its own (the
+  // axes, which are drawn again and again): the vector pictures tell its drawings apart.
+  void BeginRepeat();
+  void EndRepeat();
   // What has been drawn since the canvas was made or last cleared; empty when not recording.
   const DisplayList& Drawing() const { return drawing_; }
 
@@ -184,6 +188,8 @@ class Canvas {
   int changedBottom_ = INT_MIN;
   bool records_ = false;
   DisplayList drawing_;
+  // Where the operations of an open Repeat begin in drawing_, while one is open.
+  std::optional<std::size_t> repeatStart_;
   mutable std::optional<TextFont> textFont_;
   // Keyed by text, font, font colour and brush colour. A cell depends on nothing else, so
   // copies of a canvas share one cache.

@@ -317,7 +317,41 @@ void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const Painter paint{painter};
-  ForEachDrawn(drawing, [&paint](const DisplayList::Op& op) { std::visit(paint, op); });
+  // The axes are drawn once, whatever the number of sections: of the Repeats that draw them
+  // only the last, with its numbers and letters beneath the sections of its picture (from its
+  // first section on) and its lines where it stands, over them.
+  const std::vector<DisplayList::Op>& ops = drawing.Ops;
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t lastAxes = kNone;
+  std::size_t firstSection = kNone;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    if (std::holds_alternative<DisplayList::Repeat>(ops[i])) lastAxes = i;
+    if (std::holds_alternative<DisplayList::SceneMark>(ops[i])) firstSection = kNone;
+    if (std::holds_alternative<DisplayList::SectionMark>(ops[i]) && firstSection == kNone)
+      firstSection = i;
+  }
+  const bool split = lastAxes != kNone && firstSection != kNone && firstSection < lastAxes;
+  const auto paintAxes = [&](bool texts) {
+    ForEachDrawn(*std::get<DisplayList::Repeat>(ops[lastAxes]).Drawing,
+                 [&](const DisplayList::Op& op) {
+                   if (std::holds_alternative<DisplayList::Text>(op) == texts)
+                     std::visit(paint, op);
+                 });
+  };
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    if (split && i == firstSection) paintAxes(true);
+    if (!std::holds_alternative<DisplayList::Repeat>(ops[i])) {
+      std::visit(paint, ops[i]);
+      continue;
+    }
+    if (i != lastAxes) continue;
+    if (split) {
+      paintAxes(false);
+    } else {
+      ForEachDrawn(*std::get<DisplayList::Repeat>(ops[i]).Drawing,
+                   [&paint](const DisplayList::Op& op) { std::visit(paint, op); });
+    }
+  }
   painter.restore();
 }
 

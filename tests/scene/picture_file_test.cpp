@@ -115,8 +115,10 @@ TEST(DisplayList, StampedAxesAreRecordedAsDrawn) {
     if (const auto* repeat = std::get_if<DisplayList::Repeat>(&op))
       repeated.push_back(repeat->Drawing.get());
   }
-  ASSERT_EQ(repeated.size(), 3u);
-  EXPECT_EQ(repeated.front(), repeated.back());
+  // Each drawing of the axes is a Repeat of its own; those written from the stamp share one.
+  ASSERT_EQ(repeated.size(), AxesStamp::kDrawsBeforeRecording + 3u);
+  EXPECT_EQ(repeated[AxesStamp::kDrawsBeforeRecording], repeated.back());
+  EXPECT_NE(repeated.front(), repeated.back());
   EXPECT_EQ(OpsOf<DisplayList::Text>(stamped.Drawing()).back().Chars,
             OpsOf<DisplayList::Text>(drawn.Drawing()).back().Chars);
 }

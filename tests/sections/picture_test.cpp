@@ -160,6 +160,23 @@ TEST(VectorPicture, SvgHoldsAGroupPerSectionBesideItsPaintedPixels) {
   }
 }
 
+// However many sections, the SVG writes the axes' numbers and letters once, all before the first
+// section, so that the sections lie over them; before, the axes were written again after every
+// section, over it.
+TEST(VectorPicture, AxesOnceWithTheSectionsOverTheNumbers) {
+  const DrawnSample& sample = Sample();
+  const QByteArray svg = PictureBytes(sample.canvas, PictureFormat::Svg, {});
+  const Layout layout = ComputeLayout(5, kDesignClientWidth, kDesignClientHeight);
+  Canvas fonts(1, 1);
+  fonts.Font.Size = 12;
+  const std::size_t texts = AxisNumbers(fonts, layout).size() + 3;  // and X, Y, Z
+  EXPECT_EQ(static_cast<std::size_t>(svg.count("<text")), texts);
+  const qsizetype lastText = svg.lastIndexOf("<text");
+  const qsizetype firstCurve = svg.indexOf("stroke=\"#ff0000\"");
+  ASSERT_GE(firstCurve, 0);
+  EXPECT_LT(lastText, firstCurve);
+}
+
 // Where either picture has a pixel of a family's colour, the other has one within two pixels,
 // for nearly all of them: the PDF draws the lines of the PNG, a little wider and smoothed.
 TEST(VectorPicture, PdfRendersTheLinesOfThePng) {
