@@ -4,7 +4,8 @@
 For each surface and plane it runs `sections-cli render` of the heaviest sweep (N 2, frequency 67,
 coefficient 20, one family) and of an empty box, each --repeat times, and prints the best sweep
 time less the best empty render, its ratio to the sample's heaviest sweep in the same run, and
-the peak resident memory. Then it times `render` of an empty box against `eval`, and the three
+the peak resident memory. Times are the processes' processor time (user and system), which on a
+machine shared with other work varies far less than the wall time; --wall takes the wall time. Then it times `render` of an empty box against `eval`, and the three
 families at N 134, frequency 1 (the largest picture), with their peak memory.
 
 --pictures DIR writes every surface's pictures at three settings into DIR (the file names are
@@ -67,12 +68,17 @@ PICTURE_SETTINGS = [
 ]
 
 
+WALL = False
+
+
 def run(command):
-    """Wall seconds and peak resident kilobytes of one process."""
+    """Seconds (processor time, or wall time with --wall) and peak resident kilobytes of one
+    process."""
     start = time.perf_counter()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(process.pid, 0)
-    return time.perf_counter() - start, usage.ru_maxrss
+    seconds = time.perf_counter() - start if WALL else usage.ru_utime + usage.ru_stime
+    return seconds, usage.ru_maxrss
 
 
 def best(command, repeat):
@@ -159,7 +165,10 @@ def main():
     parser.add_argument("--jobs", type=int, default=1)
     parser.add_argument("--pictures")
     parser.add_argument("--compare", nargs=2)
+    parser.add_argument("--wall", action="store_true")
     args = parser.parse_args()
+    global WALL
+    WALL = args.wall
     args.plane = args.plane or ["x", "y", "z"]
     if args.compare:
         return compare(*args.compare)

@@ -49,8 +49,7 @@ class CompiledExpr {
   static constexpr std::size_t kShortRun = 8;
   static constexpr std::size_t kLongRun = 32;
   void ApproximateEach(std::span<const double> xs, std::span<const double> ys,
-                       std::span<const double> zs, double* values, double* bounds,
-                       bool* ok) const;
+                       std::span<const double> zs, double* values, double* bounds, bool* ok) const;
 
   // False when the text lies outside what the compiler mirrors; Evaluate then hands the text to
   // the text evaluator, which is exact by definition.
@@ -64,6 +63,7 @@ class CompiledExpr {
  private:
   friend class PlaneEvaluator;
   friend ExprTraits TraitsOf(const CompiledExpr& expr);
+  friend bool FaultFreeWithin(const CompiledExpr& expr, double reach);
 
   std::string text_;
   std::unique_ptr<const compiled::Program> program_;      // null when not compiled

@@ -214,6 +214,7 @@ ExprTraits TraitsOf(const CompiledExpr& expr) {
     continuous[i] = ok || mask == 0;
   }
   traits.Continuous = continuous[program.root];
+  traits.Nonnegative = AtLeast(signs[program.root], Sign::Nonnegative);
   for (std::size_t i = 0; i < 3; ++i)
     traits.Reads[i] = (depends[program.root] & Bit(static_cast<Variable>(i))) != 0;
 
@@ -237,6 +238,104 @@ ExprTraits TraitsOf(const CompiledExpr& expr) {
     traits.Monotone[i] = linear == 1 && !others;
   }
   return traits;
+}
+
+bool FaultFreeWithin(const CompiledExpr& expr, double reach) {
+  if (!expr.IsCompiled() || !TraitsOf(expr).Continuous) return false;
+  const Program& program = *expr.program_;
+  // Bounds on the magnitude of every node's value (infinity where none is shown), with every
+  // partial sum and product under them: at least 1 for the factors, so that no partial product
+  // exceeds the whole. Computed in extended and kept far below the fault's threshold, so that
+  // their own rounding does not matter. And whether the value is 0 or at least 2^-1074 in
+  // magnitude, so that as a power's base it does not round to a Double 0 (a fault): Doubles are,
+  // and what the functions make of them.
+  constexpr Extended kShown = 0x1p1000L;
+  constexpr Extended kSmallest = 0x1p-1000L;
+  const Extended none = HUGE_VALL;
+  std::vector<Extended> bound(program.nodes.size(), none);
+  std::vector<bool> awayFromZero(program.nodes.size(), true);
+  for (std::size_t i = 0; i < program.nodes.size(); ++i) {
+    const Node& node = program.nodes[i];
+    const Operand* operands = program.operands.data() + node.first;
+    Extended b = none;
+    bool away = true;
+    switch (node.kind) {
+      case NodeKind::Held: {
+        const Extended value = LiteralValue(program, static_cast<std::uint32_t>(i));
+        if (value == value) b = std::fabs(value);
+        away = b == 0 || b >= kSmallest;
+        break;
+      }
+      case NodeKind::Variable:
+        b = reach;
+        break;
+      case NodeKind::Sum:
+        b = 0;
+        for (std::uint32_t k = 0; k < node.count; ++k) b += bound[operands[k].node];
+        break;
+      case NodeKind::Product:
+        b = 1;
+        for (std::uint32_t k = 0; k < node.count; ++k) {
+          const std::uint32_t factor = operands[k].node;
+          if (operands[k].mark == DivideMark) {
+            // A number as the divisor, rounded to a Double that is not 0.
+            const Extended divisor = std::fabs(LiteralValue(program, factor));
+            b = divisor >= kSmallest ? b / std::min<Extended>(divisor, 1) : none;
+          } else {
+            b *= std::max<Extended>(bound[factor], 1);
+          }
+        }
+        break;
+      case NodeKind::Power: {
+        const Extended exponent = LiteralValue(program, operands[1].node);
+        if (exponent >= 1 && exponent <= 64 && std::trunc(exponent) == exponent &&
+            awayFromZero[operands[0].node])
+          b = std::pow(std::max<Extended>(bound[operands[0].node], 1), exponent);
+        break;
+      }
+      case NodeKind::Function: {
+        const Extended argument = bound[operands[0].node];
+        away = awayFromZero[operands[0].node];
+        switch (program.functions[node.function].id) {
+          case FunctionId::Sin:
+          case FunctionId::Cos:
+            b = 1;
+            break;
+          case FunctionId::Pig:
+          case FunctionId::Dog:
+            b = 2;
+            break;
+          case FunctionId::Abs:
+          case FunctionId::None:
+            b = argument;
+            break;
+          case FunctionId::Root:
+            // The root with n = 0 divides by zero (a text of numbers alone may hold one).
+            if (!program.functions[node.function].root.zero) b = std::max<Extended>(argument, 1);
+            break;
+          case FunctionId::Exp:
+          case FunctionId::Sh:
+          case FunctionId::Ch:
+            // e^v and e^-v stay between 2^-1010 and 2^1010.
+            if (argument <= 700) b = std::exp(argument);
+            away = true;
+            break;
+          case FunctionId::Th:
+            // The quotient of the two above.
+            if (argument <= 700) b = 1;
+            away = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      }
+    }
+    if (!(b < kShown)) return false;
+    bound[i] = b;
+    awayFromZero[i] = away;
+  }
+  return true;
 }
 
 }  // namespace sections

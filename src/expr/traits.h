@@ -26,9 +26,17 @@ struct ExprTraits {
   // compiled form). F is one and the same value, bit for bit, at points that differ only in
   // coordinates it does not read.
   std::array<bool, 3> Reads{true, true, true};
+  // F, as evaluated, is >= 0 (-0 included) wherever it is defined.
+  bool Nonnegative = false;
   friend bool operator==(const ExprTraits&, const ExprTraits&) = default;
 };
 
 ExprTraits TraitsOf(const CompiledExpr& expr);
+
+// Whether no evaluation of expr at a point with |x|, |y| and |z| at most reach can fault, for a
+// text whose traits are Continuous: every value it forms stays below 2^1000 in magnitude, and it
+// divides only by numbers. False where that is not shown: divisions by terms, powers other than
+// whole ones up to 64, ln, lg, tg and the arc sine and cosine.
+bool FaultFreeWithin(const CompiledExpr& expr, double reach);
 
 }  // namespace sections

@@ -49,7 +49,13 @@ class Surface {
         grid_(GridOf(context)),
         expr_(context.Checks->Expr(context)),
         reads_(TraitsOf(expr_).Reads),
-        plane_(SamePlane(context.Sampler, grid_, expr_) ? context.Sampler : nullptr) {}
+        plane_(SamePlane(context.Sampler, grid_, expr_) ? context.Sampler : nullptr),
+        neverLost_(NeverLost(context, grid_, expr_)) {}
+
+  // Whether no search near the plane can meet the other class, an undefined value or a fault:
+  // F is continuous and >= 0, and faults nowhere within reach of the plane. A search there may
+  // then end as soon as what it has found settles what is asked of it.
+  bool NeverLostNear() const { return neverLost_; }
 
   // F at grid point (a, b), as At(a, b): through the sampler's plane where it holds the point.
   std::optional<Extended> AtGridPoint(int a, int b) const {
@@ -179,6 +185,25 @@ class Surface {
            std::bit_cast<std::uint64_t>(other.Level) == std::bit_cast<std::uint64_t>(grid.Level);
   }
 
+  static bool NeverLost(const SectionContext& context, const PlaneGrid& grid,
+                        const CompiledExpr& expr) {
+    if (!context.State.Options.TouchingApproximations) return false;
+    const ExprTraits traits = TraitsOf(expr);
+    if (!traits.Continuous || !traits.Nonnegative) return false;
+    // The plane and a margin of grid points round it (the searches stay within a lattice
+    // spacing of the plane and its edge): the largest coordinate lies at a corner.
+    const Layout& layout = context.State.Layout;
+    constexpr int kMargin = 4 * kLattice;
+    double reach = 0;
+    for (const int a : {layout.PlaneLeft - kMargin, layout.PlaneRight + kMargin}) {
+      for (const int b : {layout.PlaneTop - kMargin, layout.PlaneBottom + kMargin}) {
+        const SpacePoint p = SpaceOf(grid, a, b);
+        reach = std::max({reach, std::fabs(p.X), std::fabs(p.Y), std::fabs(p.Z)});
+      }
+    }
+    return FaultFreeWithin(expr, 2 * reach);
+  }
+
   // The bits of the coordinates F reads, 0 for the others.
   std::array<std::uint64_t, 3> KeyOf(const SpacePoint& s) const {
     const double xyz[3] = {s.X, s.Y, s.Z};
@@ -199,6 +224,7 @@ class Surface {
   const CompiledExpr& expr_;
   const std::array<bool, 3> reads_;
   const SectionSampler* const plane_;  // null where its grid is not the context's
+  const bool neverLost_;
   struct Cell {
     bool valid = false;
     int a = 0;
@@ -339,8 +365,12 @@ struct Bracket {
   }
 };
 
+// With enough >= 0, where the surface is never lost near the plane, the search ends as soon as
+// |F| at the least found is at most enough: as it only ever moves to a lower one and cannot be
+// lost, it would end Found with a least no greater.
 LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool alongA, double reach,
-                          bool positive) {
+                          bool positive, Extended enough = -1) {
+  if (!surface.NeverLostNear()) enough = -1;
   LineMinimum best;
   const auto pointAt = [&](double t) {
     return alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t);
@@ -438,6 +468,7 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   Probe f0;
   if (!probe(0, bracket, f0)) return best;
   best = {LineMinimum::Found, 0, f0};
+  if (best.Value.High() <= enough) return best;
   Probe f1;
   Probe f2;
   if (!probe(bracket.X1, bracket, f1) || !probe(bracket.X2, bracket, f2)) return best;
@@ -447,6 +478,7 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
       best = {LineMinimum::Found, bracket.X1, f1};
     if (bracket.X2 != best.T && Below(f2, best.Value, false, &unsettled))
       best = {LineMinimum::Found, bracket.X2, f2};
+    if (best.Value.High() <= enough) return best;
     double t = 0;
     const bool left = Below(f1, f2, true, &unsettled);
     sameWay = left == lastLeft ? sameWay + 1 : 1;
@@ -544,8 +576,9 @@ bool OnValley(const Surface& surface, const GridPoint& q) {
         alongA ? surface.AtGridPoint(q.A + 1, q.B) : surface.AtGridPoint(q.A, q.B + 1);
     if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
-    LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive);
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
+    LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive,
+                                  change > 0 ? kRoundingLevel * change : -1);
     if (m.outcome == LineMinimum::Found && AtRoundingLevel(m.Least(), change)) return true;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "expr_differential.h"
@@ -131,6 +132,68 @@ TEST(ExprTraits, ContinuousTextsDefinedEverywhereOrNowhere) {
     EXPECT_TRUE(defined == 0 || undefined == 0)
         << text << " undefined at " << at[0] << ", " << at[1] << ", " << at[2];
   }
+}
+
+// A text >= 0 by its form, and one that cannot fault near the plane, lets the touching search
+// end a line search early: a wrong "nonnegative" or "fault-free" would change a picture.
+TEST(ExprTraits, NonnegativeAndFaultFree) {
+  struct Case {
+    const char* text;
+    bool nonnegative;
+    bool faultFree;  // within 100 of the origin
+  };
+  const Case cases[] = {
+      {"(z-sin(10*x)*cos(10*y))^2", true, true},
+      {"abs(z-sin(3*x))", true, true},
+      {"(2*z-x^2+y^2)^2", true, true},
+      {"x^2+y^2+z^2-6.25", false, true},
+      {"exp(x)^2", true, true},
+      {"exp(x*y)^2", true, false},               // e^(100 * 100)
+      {"(x^4)^64", true, false},                 // 100^256
+      {"x^65", false, false},                    // not a power the bound takes
+      {"(x/y)^2", true, false},                  // a division by a term
+      {"(x/1E-400)^2", true, false},             // a divisor that rounds to 0
+      {"(exp(-x*8)*exp(-x*8))^2", true, false},  // e^-800: a base that rounds to 0
+      {"ln(x^2+1)^2", true, false},
+      {"r2(x^2+y^2)-2", false, true},
+      {"th(x)^2+abs(pig(y))", true, true},
+      {"1E400*x", false, false},
+  };
+  for (const Case& c : cases) {
+    const CompiledExpr expr(c.text);
+    EXPECT_EQ(TraitsOf(expr).Nonnegative, c.nonnegative) << c.text;
+    EXPECT_EQ(FaultFreeWithin(expr, 100), c.faultFree) << c.text;
+  }
+}
+
+// Over random texts: one called fault-free within a reach faults at no point within it, and one
+// called nonnegative is nowhere below 0.
+TEST(ExprTraits, FaultFreeTextsFaultNowhereWithinReach) {
+  TextGenerator generator(11);
+  constexpr double kReach = 20;
+  int faultFree = 0;
+  for (int t = 0; t < 30000; ++t) {
+    const std::string text = generator.Text();
+    const CompiledExpr expr(text);
+    const bool free = FaultFreeWithin(expr, kReach);
+    const bool nonnegative = TraitsOf(expr).Nonnegative;
+    if (!free && !nonnegative) continue;
+    faultFree += free;
+    for (int p = 0; p < 32; ++p) {
+      std::array<double, 3> xyz;
+      for (double& v : xyz) v = std::fmod(generator.Coordinate(), kReach);
+      try {
+        EvalResult r;
+        expr.Evaluate(r, xyz[0], xyz[1], xyz[2]);
+        EXPECT_TRUE(!nonnegative || r.Undefined || !(r.Value < 0))
+            << text << " at " << xyz[0] << ", " << xyz[1] << ", " << xyz[2];
+      } catch (const ArithmeticError& fault) {
+        EXPECT_FALSE(free) << text << " faults at " << xyz[0] << ", " << xyz[1] << ", " << xyz[2]
+                           << ": " << fault.what();
+      }
+    }
+  }
+  EXPECT_GT(faultFree, 100);
 }
 
 }  // namespace

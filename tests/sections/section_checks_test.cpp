@@ -267,6 +267,11 @@ TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
       {"ln(x)*(y-0.5)^2-z", Axis::Z, {0, 1}},
       {"r2(x)*(x^2+y^2-1)^2-z", Axis::Z, {0}},
       {"lg(abs(x*y))^2-z", Axis::Z, {0}},
+      // F >= 0 and fault-free: the valleys' line searches end once they reach 0 closely enough.
+      {"(z-sin(10*x)*cos(10*y))^2", Axis::X, {0, 7, -20}},
+      {"abs(z-sin(3*x))", Axis::Y, {0, 13}},
+      {"(2*z-x^2+y^2)^2", Axis::Z, {0, 26}},
+      {"(x^2+y^2-z^2)^2", Axis::Z, {26}},
   };
   std::uint64_t evaluations[2] = {0, 0};
   for (const Case& c : cases) {
