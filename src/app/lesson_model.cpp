@@ -6,10 +6,6 @@ namespace sections {
 
 LessonModel* TheLesson = nullptr;
 
-MessageLanguage LanguageOf(const Lesson& lesson) {
-  return lesson.Language.value_or(MessageLanguage::English);
-}
-
 template <typename Change>
 void LessonModel::Update(Change change) {
   Lesson next = lesson_;

@@ -8,41 +8,10 @@
 
 #include "common/axis.h"
 #include "expr/checker.h"
+#include "lesson/lesson.h"
 #include "space/space_store.h"
 
 namespace sections {
-
-// Where the explorer stands: its family and the section shown (its offset in pixels of the
-// section window, h * UnitPx).
-struct ExplorerPlace {
-  Axis Family = Axis::Z;
-  int Offset = 0;
-  friend bool operator==(const ExplorerPlace&, const ExplorerPlace&) = default;
-};
-
-// A lesson: what the wizard has been told and what the section window shows. A value of 0, or
-// an empty text, has not been entered yet (or has been forgotten by a command back into the
-// wizard).
-struct Lesson {
-  // None before the title page's choice; the pages then speak English.
-  std::optional<MessageLanguage> Language;
-  std::string Typed;      // the equation as typed
-  std::string Shown;      // as the pages show it
-  std::string Evaluable;  // F, as the sweeps evaluate it
-  int ScaleN = 0;
-  int Frequency = 0;
-  int Resolution = 0;
-  // The three numbers as typed into their boxes ("05" is 5), as the summary page shows them.
-  std::string ScaleTyped;
-  std::string FrequencyTyped;
-  std::string ResolutionTyped;
-  // The families the section window has drawn since it was opened, in the order of their
-  // commands (one interrupted counts).
-  std::vector<Axis> Families;
-  // Open, and where, or closed.
-  std::optional<ExplorerPlace> Explorer;
-  friend bool operator==(const Lesson&, const Lesson&) = default;
-};
 
 // The parameters of the wizard in their order: a command back into the wizard forgets one and
 // the ones after it.
@@ -89,8 +58,5 @@ class LessonModel : public QObject {
 
 // The lesson of the program's windows, made before them and destroyed after them (forms.h).
 extern LessonModel* TheLesson;
-
-// The language of the lesson's texts: English until one is chosen.
-MessageLanguage LanguageOf(const Lesson& lesson);
 
 }  // namespace sections

@@ -76,7 +76,7 @@ int Run(std::vector<std::string> args) {
     }
     return command.Run(args);
   }
-  return RefuseUsage("unknown command '" + Escaped(name) + "'", kHelp);
+  return RefuseUsage("unknown command '" + sections::Escaped(name) + "'", kHelp);
 }
 
 }  // namespace
