@@ -63,6 +63,36 @@ class FormSwitch final : public WindowSwitch {
 
   void Close(ProgramWindow window) override { FormOf(window)->Close(); }
 
+  void StartLesson(const Lesson& lesson) override {
+    Form8->Close();
+    for (TForm* form :
+         {static_cast<TForm*>(Form2), static_cast<TForm*>(Form3), static_cast<TForm*>(Form4),
+          static_cast<TForm*>(Form5), static_cast<TForm*>(Form6), static_cast<TForm*>(Form7)})
+      form->Close();
+    Lesson start = lesson;
+    start.Families.clear();
+    start.Explorer.reset();
+    TheLesson->Replace(start);
+    // The pages as the wizard leaves them.
+    Form2->Edit1->SetText(QString::fromStdString(start.Typed));
+    Form3->Edit1->SetText(QString::fromStdString(start.ScaleTyped));
+    Form4->Edit1->SetText(QString::fromStdString(start.FrequencyTyped));
+    Form5->Edit1->SetText(QString::fromStdString(start.ResolutionTyped));
+    for (TLabel* message : {Form2->Label3, Form3->Label2, Form4->Label1, Form5->Label1})
+      message->SetCaption({});
+    Form2->Prepare();
+    Form3->Prepare();
+    Form4->Prepare();
+    Form5->Prepare();
+    Form6->Prepare();
+    Form7->Open(*Form1);
+    for (const Axis axis : lesson.Families) {
+      if (!Form7->isVisible()) return;  // a command inside the sweep has left the window
+      Form7->SweepClick(axis);
+    }
+    if (lesson.Explorer && Form7->isVisible()) Form8->Open(lesson.Explorer);
+  }
+
   void FollowLanguage() {
     const std::optional<MessageLanguage> language = TheLesson->Get().Language;
     if (!language || language == named_) return;

@@ -18,10 +18,14 @@ TForm4::TForm4()
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 
-void TForm4::Open(const QWidget& previous) {
+void TForm4::Prepare() {
   const Lesson& lesson = TheLesson->Get();
   Memo1->SetText(
       FrequencyPrompt(TextsFor(LanguageOf(lesson)), IntToStr(LargestFrequency(lesson.ScaleN))));
+}
+
+void TForm4::Open(const QWidget& previous) {
+  Prepare();
   ShowInPlaceOf(previous);
   Edit1->SetFocus();
 }

@@ -18,6 +18,8 @@ class TForm4 : public TForm {
   // Shown from the scale page: the prompt with the bound of the lesson's scale, in its
   // language.
   void Open(const QWidget& previous);
+  // What Open writes into the page, without showing it.
+  void Prepare();
   void Edit1KeyPress(QChar& key);
 
  private:

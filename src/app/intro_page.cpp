@@ -52,11 +52,15 @@ void TForm2::SetTexts(const LanguageTexts& texts) {
   ComboBox1->setCurrentIndex(chosen);
 }
 
-void TForm2::Open(const QWidget& previous) {
+void TForm2::Prepare() {
   const LanguageTexts& texts = TextsFor(LanguageOf(TheLesson->Get()));
   Memo1->SetText(texts.Introduction.toString());
   BitBtn1->SetCaption(texts.ContinueCaption.toString());
   SetTexts(texts);
+}
+
+void TForm2::Open(const QWidget& previous) {
+  Prepare();
   ShowInPlaceOf(previous);
 }
 

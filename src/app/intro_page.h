@@ -24,6 +24,8 @@ class TForm2 : public TForm {
   void SetTexts(const LanguageTexts& texts);
   // Shown from the title page: the introduction and the headings in the lesson's language.
   void Open(const QWidget& previous);
+  // What Open writes into the page, without showing it.
+  void Prepare();
 
   // The continue button, and Enter in the equation box: checks the equation; on a refusal shows
   // why in the page's language and puts the cursor at the fault, otherwise puts the equation

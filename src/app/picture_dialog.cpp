@@ -36,8 +36,10 @@ int SuffixIndex(const QString& name) {
   return -1;
 }
 
+}  // namespace
+
 bool ConfirmReplace(QWidget* parent, const LanguageTexts& texts, const QString& path) {
-  QMessageBox box(QMessageBox::Question, texts.SavePictureTitle.toString(),
+  QMessageBox box(QMessageBox::Question, parent ? parent->windowTitle() : QString(),
                   texts.ReplaceQuestion.toString().arg(QFileInfo(path).fileName()),
                   QMessageBox::Yes | QMessageBox::No, parent);
   box.button(QMessageBox::Yes)->setText(texts.ReplaceButton.toString());
@@ -46,7 +48,21 @@ bool ConfirmReplace(QWidget* parent, const LanguageTexts& texts, const QString& 
   return box.exec() == QMessageBox::Yes;
 }
 
-}  // namespace
+void LabelFileDialog(QFileDialog& dialog, const LanguageTexts& texts) {
+  dialog.setLabelText(QFileDialog::LookIn, texts.LookInLabel.toString());
+  dialog.setLabelText(QFileDialog::FileName, texts.FileNameLabel.toString());
+  dialog.setLabelText(QFileDialog::FileType, texts.FileTypeLabel.toString());
+  dialog.setLabelText(QFileDialog::Reject, texts.CancelButton.toString());
+  // Room for the columns' words in either language (Qt's own dialog; a desktop's native one
+  // has no such view and sizes itself).
+  dialog.resize(760, 460);
+  if (auto* view = dialog.findChild<QTreeView*>()) {
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < view->header()->count(); ++column)
+      view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
 
 QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QString& suggested) {
   QFileDialog dialog(parent, texts.SavePictureTitle.toString());
@@ -57,21 +73,9 @@ QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QStrin
   QStringList filters;
   for (QStringView filter : texts.PictureFilters) filters.push_back(filter.toString());
   dialog.setNameFilters(filters);
-  dialog.setLabelText(QFileDialog::LookIn, texts.LookInLabel.toString());
-  dialog.setLabelText(QFileDialog::FileName, texts.FileNameLabel.toString());
-  dialog.setLabelText(QFileDialog::FileType, texts.FileTypeLabel.toString());
+  LabelFileDialog(dialog, texts);
   dialog.setLabelText(QFileDialog::Accept, texts.SaveButton.toString());
-  dialog.setLabelText(QFileDialog::Reject, texts.CancelButton.toString());
   if (const int type = SuffixIndex(suggested); type >= 0) dialog.selectNameFilter(filters[type]);
-  // Room for the columns' words in either language (Qt's own dialog; a desktop's native one
-  // has no such view and sizes itself).
-  dialog.resize(760, 460);
-  if (auto* view = dialog.findChild<QTreeView*>()) {
-    view->header()->setStretchLastSection(false);
-    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < view->header()->count(); ++column)
-      view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-  }
   dialog.selectFile(suggested);
   for (;;) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

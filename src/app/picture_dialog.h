@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QFileDialog;
 class QMenu;
 class QPoint;
 class QSize;
@@ -22,6 +23,11 @@ struct LanguageTexts;
 // type's. An existing file is chosen only once the user has confirmed replacing it; No goes
 // back to the dialog. Returns the file's path, or an empty string when the user cancelled.
 QString AskPictureFile(QWidget* parent, const LanguageTexts& texts, const QString& suggested);
+
+// Asks whether to replace the file at path, in the language of texts; No is the default.
+bool ConfirmReplace(QWidget* parent, const LanguageTexts& texts, const QString& path);
+// A file dialog's labels and Cancel in the language of texts, and its size.
+void LabelFileDialog(QFileDialog& dialog, const LanguageTexts& texts);
 
 // Writes canvas into path in the format of its extension (SavePicture) with title and the
 // sections-cli command line that command gives for the file's name. Throws std::runtime_error

@@ -21,8 +21,12 @@ TForm5::TForm5()
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 
-void TForm5::Open(const QWidget& previous) {
+void TForm5::Prepare() {
   Memo1->SetText(TextsFor(LanguageOf(TheLesson->Get())).ResolutionPrompt.toString());
+}
+
+void TForm5::Open(const QWidget& previous) {
+  Prepare();
   ShowInPlaceOf(previous);
   Edit1->SetFocus();
 }

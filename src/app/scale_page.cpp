@@ -18,8 +18,12 @@ TForm3::TForm3()
   Edit1->OnKeyPress = [this](QChar& key) { Edit1KeyPress(key); };
 }
 
-void TForm3::Open(const QWidget& previous) {
+void TForm3::Prepare() {
   Memo1->SetText(TextsFor(LanguageOf(TheLesson->Get())).ScalePrompt.toString().arg(LargestScale()));
+}
+
+void TForm3::Open(const QWidget& previous) {
+  Prepare();
   ShowInPlaceOf(previous);
   Edit1->SetFocus();
 }

@@ -17,6 +17,8 @@ class TForm3 : public TForm {
 
   // Shown from the introduction page: the prompt in the lesson's language.
   void Open(const QWidget& previous);
+  // What Open writes into the page, without showing it.
+  void Prepare();
   void Edit1KeyPress(QChar& key);
 
  private:

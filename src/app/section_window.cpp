@@ -4,22 +4,28 @@
 #include <stdexcept>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <cmath>
 
 #include "app/application.h"
+#include "app/lesson_commands.h"
 #include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "scene/box.h"
@@ -65,7 +71,20 @@ TForm7::TForm7()
       Label7(new TLabel(this, 400, 527, 16, clYellow)),
       picture_(std::make_shared<sections::Canvas>(ClientWidth(), ClientHeight(),
                                                   sections::Canvas::Recording::On)),
-      save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }) {
+      save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }),
+      saveLesson_(new QAction(this)),
+      openLesson_(new QAction(this)) {
+  saveLesson_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  openLesson_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  for (QAction* action : {saveLesson_, openLesson_}) {
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
+  }
+  QObject::connect(saveLesson_, &QAction::triggered, this,
+                   [this] { Application.Dispatch([this] { SaveLessonClick(); }); });
+  QObject::connect(openLesson_, &QAction::triggered, this,
+                   [this] { Application.Dispatch([this] { OpenLessonClick(); }); });
+  setAcceptDrops(true);
   // The canvas covers the whole client area; the controls lie on it.
   setAttribute(Qt::WA_OpaquePaintEvent);
   for (TLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7})
@@ -360,6 +379,10 @@ void TForm7::ShowPictureMenu(const QPoint& globalPos) {
   const LanguageTexts& texts = TextsOrEnglish();
   QMenu menu(this);
   QAction* save = save_.AddTo(menu, texts);
+  saveLesson_->setText(texts.SaveLessonCommand.toString());
+  openLesson_->setText(texts.OpenLessonCommand.toString());
+  menu.addAction(saveLesson_);
+  menu.addAction(openLesson_);
   menu.addSeparator();
   QAction* oblique = menu.addAction(texts.ObliqueViewCommand.toString());
   oblique->setShortcut(QKeySequence(Qt::Key_Home));
@@ -387,6 +410,51 @@ void TForm7::SetNote(TLabel* label, const QString& caption) {
 
 void TForm7::DescribePicture() {
   Picture->setAccessibleDescription(PictureDescription(TextsOrEnglish(), drawn_, lastDrawn_));
+}
+
+void TForm7::SaveLessonClick() {
+  const QString path =
+      AskLessonFile(this, TextsOrEnglish(), true,
+                    lastLesson_.isEmpty() ? QStringLiteral("lesson.sections") : lastLesson_);
+  if (path.isEmpty()) return;
+  lastLesson_ = path;
+  SaveLessonTo(path);
+}
+
+void TForm7::SaveLessonTo(const QString& path) {
+  WriteLesson(TextsOrEnglish(), path, TheLesson->Get());
+}
+
+void TForm7::OpenLessonClick() {
+  if (sweepsRunning_ > 0) {
+    openPending_ = true;
+    return;
+  }
+  const QString path = AskLessonFile(this, TextsOrEnglish(), false, lastLesson_);
+  if (path.isEmpty()) return;
+  lastLesson_ = path;
+  OpenLessonFrom(path);
+}
+
+void TForm7::OpenLessonFrom(const QString& path) {
+  // Read whole and checked before anything changes.
+  const Lesson lesson = ReadLesson(path, LanguageOf(TheLesson->Get()));
+  Windows->StartLesson(lesson);
+}
+
+void TForm7::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (sweepsRunning_ == 0 && urls.size() == 1 && urls.front().isLocalFile() &&
+      IsLessonFileName(urls.front().toLocalFile()))
+    event->acceptProposedAction();
+}
+
+void TForm7::dropEvent(QDropEvent* event) {
+  const QString path = event->mimeData()->urls().value(0).toLocalFile();
+  event->acceptProposedAction();
+  // Once the drop has been answered, not inside it.
+  QTimer::singleShot(
+      0, this, [this, path] { Application.Dispatch([this, path] { OpenLessonFrom(path); }); });
 }
 
 void TForm7::SavePictureClick() {
@@ -464,6 +532,12 @@ void TForm7::Sweep(Axis axis) {
     if (--sweepsRunning_ > 0) return;
     SetNote(Label6, {});
     RepaintPending();
+    if (openPending_) {
+      openPending_ = false;
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible()) Application.Dispatch([this] { OpenLessonClick(); });
+      });
+    }
     if (savePending_) {
       // Once this handler has returned, not inside it.
       savePending_ = false;

@@ -120,6 +120,19 @@ class TForm7 : public TForm, public SectionObserver {
   // while a sweep runs, it asks once the sweep has ended, so that the file holds a picture the
   // command line in it draws again.
   void SavePictureClick();
+  // Ctrl+Shift+S and the picture's menu: asks for a file and saves the lesson there.
+  void SaveLessonClick();
+  // Ctrl+O and the picture's menu: asks for a lesson file and opens it (asked while a sweep
+  // runs, once it has ended).
+  void OpenLessonClick();
+  // Writes the lesson into path; throws, with the reason in the program's language, when the
+  // file cannot be written.
+  void SaveLessonTo(const QString& path);
+  // Opens the lesson in path (StartLesson); throws, saying in the program's language what is
+  // wrong with the file, and changes nothing, when it is not a lesson this program opens.
+  void OpenLessonFrom(const QString& path);
+  // The sweep command of axis, as its button gives it.
+  void SweepClick(Axis axis) { Sweep(axis); }
   // Writes the picture into path in the format of its extension: PNG (the canvas exactly),
   // SVG or PDF, each carrying the sections-cli command line that draws it again; the turned view
   // while it is shown. Throws, with the reason in the program's language, when the file cannot
@@ -142,6 +155,9 @@ class TForm7 : public TForm, public SectionObserver {
   void ProcessMessages();
 
  protected:
+  // A lesson file dropped on the window opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // Defers a repaint that comes sooner than a display frame after the last one while a sweep
   // runs (see Sweep).
@@ -210,6 +226,10 @@ class TForm7 : public TForm, public SectionObserver {
 
   PictureSaveCommand save_;
   bool savePending_ = false;  // asked for during a sweep
+  bool openPending_ = false;
+  QAction* const saveLesson_;
+  QAction* const openLesson_;
+  QString lastLesson_;  // where the last lesson was saved or opened
 };
 
 }  // namespace sections

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include <iostream>
+#include <variant>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +13,9 @@
 
 #include "app/controls.h"
 #include "scene/runtime_directory.h"
+
+#include "lesson/command_line.h"
+#include "lesson/lesson_file.h"
 
 namespace sections {
 
@@ -75,6 +81,25 @@ void UseProgramDefaults() {
   // cannot be a directory keeps every such write from reaching a file.
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+std::optional<Lesson> StartingLesson(const std::vector<std::string>& args, const char* usage) {
+  if (args.empty()) return std::nullopt;
+  if (args.size() == 1 && !args.front().starts_with("-")) {
+    const LessonOrRefusal read = ReadLessonFile(args.front());
+    if (const Lesson* lesson = std::get_if<Lesson>(&read)) return *lesson;
+    std::cerr << "sections: "
+              << Escaped(LessonNotOpened(args.front(), std::get<LessonRefusal>(read),
+                                         MessageLanguage::English))
+              << "\n";
+    return std::nullopt;
+  }
+  const auto parsed = ParseLessonCommand(args, false);
+  if (const LessonCommand* command = std::get_if<LessonCommand>(&parsed)) return command->Lesson;
+  const ArgumentRefusal& refusal = std::get<ArgumentRefusal>(parsed);
+  std::cerr << "sections: " << refusal.Why << "\n";
+  if (refusal.Usage) std::cerr << usage;
+  return std::nullopt;
 }
 
 }  // namespace sections

@@ -1,6 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lesson/lesson.h"
 
 class QApplication;
 
@@ -18,5 +23,11 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 // would otherwise take the system's default family, a monospace one where only
 // fonts-liberation is installed), and no settings file, the file dialog's history included.
 void UseProgramDefaults();
+
+// The lesson that the command line args (the program's name left out) start with: the lesson
+// file named alone, or the lesson's options (ParseLessonCommand). Nothing for no arguments, or
+// after writing why to stderr, as sections-cli writes its refusals (then usage where the
+// options were refused).
+std::optional<Lesson> StartingLesson(const std::vector<std::string>& args, const char* usage);
 
 }  // namespace sections

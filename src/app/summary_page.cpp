@@ -36,13 +36,17 @@ void TForm6::ShowLesson() {
   show(Label4, lesson.ResolutionTyped);
 }
 
-void TForm6::Open(const QWidget& previous) {
+void TForm6::Prepare() {
   const LanguageTexts& texts = TextsFor(LanguageOf(TheLesson->Get()));
   Label5->SetCaption(texts.EquationHeading.toString());
   Label6->SetCaption(texts.ScaleHeading.toString());
   Label7->SetCaption(texts.FrequencyHeading.toString());
   Label8->SetCaption(texts.ResolutionHeading.toString());
   BitBtn1->SetCaption(texts.ContinueCaption.toString());
+}
+
+void TForm6::Open(const QWidget& previous) {
+  Prepare();
   ShowInPlaceOf(previous);
 }
 

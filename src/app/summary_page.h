@@ -21,6 +21,8 @@ class TForm6 : public TForm {
 
   // Shown from the resolution page: the headings in the lesson's language.
   void Open(const QWidget& previous);
+  // What Open writes into the page, without showing it.
+  void Prepare();
   void BitBtn1Click();
 
  private:

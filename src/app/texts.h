@@ -57,7 +57,13 @@ struct LanguageTexts {
   QStringView ReplaceQuestion;  // %1: the file's name
   QStringView ReplaceButton;
   QStringView SaveFailed;  // %1: the file's name, %2: the reason
-  QStringView SystemSaid;  // %1: the system's own words for a reason it has no text here for
+  // Lessons: saved and opened from the section window.
+  QStringView SaveLessonCommand;  // the context menu's entries
+  QStringView OpenLessonCommand;
+  QStringView LessonFilter;  // the file dialogs' type, with its pattern
+  QStringView OpenButton;
+  QStringView LessonSaveFailed;  // %1: the file's name, %2: the reason
+  QStringView SystemSaid;        // %1: the system's own words for a reason it has no text here for
   // The system's reasons for a failed save, in the language, by errno (kSystemReasonCodes).
   QStringView SystemReasons[9];
   // The windows' titles: the program's name, then the page.

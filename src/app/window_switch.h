@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "lesson/lesson.h"
+
 class QWidget;
 
 namespace sections {
@@ -32,6 +34,10 @@ class WindowSwitch {
   // and of the pages after it emptied, with their messages; page shown with the focus in its
   // box (the introduction page's box keeps its equation, selected, so that typing replaces it).
   virtual void Return(ProgramWindow page) = 0;
+  // The section window on lesson, in place of the pages and windows shown: its box, its
+  // families drawn in their order and the explorer where it was. The pages stand as the wizard
+  // leaves them, ready for a command back into it.
+  virtual void StartLesson(const Lesson& lesson) = 0;
 };
 
 // The switch of the windows made (forms.h); null while there are none.

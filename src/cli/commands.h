@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ int RunRender(const std::vector<std::string>& args);
 int RunAtlas(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunGallery(const std::vector<std::string>& args);
+int RunLesson(const std::vector<std::string>& args);
+
+// args with every --lesson FILE replaced by the lesson's options (--scale, --frequency,
+// --resolution, --expr and a --sweep per family); nothing after writing why to stderr when the
+// file is not a lesson, followed by usage where its name is missing.
+std::optional<std::vector<std::string>> WithLessonOptions(const std::vector<std::string>& args,
+                                                          const char* usage);
 
 // Each subcommand's usage, "usage: sections-cli NAME ..." and a few lines on what it does:
 // printed on standard output for --help, on standard error after a refusal.
@@ -22,5 +30,6 @@ extern const char* const kRenderUsage;
 extern const char* const kAtlasUsage;
 extern const char* const kCheckUsage;
 extern const char* const kGalleryUsage;
+extern const char* const kLessonUsage;
 
 }  // namespace sections::cli

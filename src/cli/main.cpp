@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"eval", RunEval, &kEvalUsage},       {"layout", RunLayout, &kLayoutUsage},
     {"render", RunRender, &kRenderUsage}, {"atlas", RunAtlas, &kAtlasUsage},
     {"check", RunCheck, &kCheckUsage},    {"gallery", RunGallery, &kGalleryUsage},
+    {"lesson", RunLesson, &kLessonUsage},
 };
 
 constexpr const char* kHelp =
@@ -39,6 +40,8 @@ constexpr const char* kHelp =
     "  check TEXT [--lang ru|en]\n"
     "                  print the evaluable form of an equation, or why it is refused\n"
     "  gallery         list the classic surfaces: key, equation, name\n"
+    "  lesson --scale N ... -o FILE.sections\n"
+    "                  write a lesson file for the section window\n"
     "  --help          show this list; after a command, that command's usage\n"
     "  --version       show the program's version\n";
 

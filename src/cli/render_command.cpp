@@ -29,7 +29,7 @@ namespace sections::cli {
 const char* const kRenderUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F]\n"
     "         [--resolution R] [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
-    "         [--expr EQUATION | --surface KEY] [--describe]\n"
+    "         [--expr EQUATION | --surface KEY] [--lesson FILE.sections] [--describe]\n"
     "         [--view AZIMUTH,ELEVATION [--zoom Z] [--perspective]]\n"
     "         -o FILE.png|FILE.svg|FILE.pdf\n"
     "  --sweep draws a whole family of sections as the section window does;\n"
@@ -38,6 +38,7 @@ const char* const kRenderUsage =
     "  Defaults: F 1, R 1, the sample surface.\n"
     "  EQUATION is an expression F (the surface F = 0) or an equation with one\n"
     "  '=' in it; KEY names a surface of the gallery (sections-cli gallery).\n"
+    "  --lesson draws a lesson file's surface and families (sections-cli lesson).\n"
     "  --describe prints what each section drawn consists of, a line each:\n"
     "  z=0.500 closed 1.\n"
     "  --view draws the turned view of the same sections instead, the box seen\n"
@@ -172,8 +173,10 @@ void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas
 // The section window's picture: the box as the hand-over draws it, then the sweeps and single
 // sections asked for. An arithmetic fault ends the drawing where it occurs; the picture drawn
 // so far is still written.
-int RunRender(const std::vector<std::string>& args) {
-  const std::optional<RenderOptions> options = ParseRenderOptions(args);
+int RunRender(const std::vector<std::string>& given) {
+  const std::optional<std::vector<std::string>> args = WithLessonOptions(given, kRenderUsage);
+  if (!args) return 2;
+  const std::optional<RenderOptions> options = ParseRenderOptions(*args);
   if (!options) return 2;
   const DrawingCommand& command = options->Command;
   const std::optional<Layout> layout = DrawingLayout(command.Drawing, options->Size);
