@@ -82,7 +82,7 @@ void BM_PngBytes(benchmark::State& state) {
       for (int x = l.PlaneLeft; x <= l.PlaneRight; ++x) canvas.SetPixel(x, y + (x / 7) % 3, 255);
     }
   }
-  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 2 -o e.png"};
+  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 2 -o e.png", {}};
   std::size_t size = 0;
   for (auto _ : state)
     size = static_cast<std::size_t>(PictureBytes(canvas, PictureFormat::Png, info).size());

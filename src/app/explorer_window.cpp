@@ -17,6 +17,7 @@
 #include "app/application.h"
 #include "app/section_window.h"
 #include "app/texts.h"
+#include "scene/picture_file.h"
 #include "sections/flat_view.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
@@ -276,7 +277,7 @@ void TForm8::SavePictureClick() {
 void TForm8::SavePictureTo(const QString& path) {
   WritePictureFile(
       *texts_, path, Canvas, PictureTitle(Recipe(), State.Layout.UnitPx),
-      [this](const std::string& fileName) { return AtlasCommandLine(Recipe(), fileName); });
+      [this](const std::string& fileName) { return AtlasCommandLine(Recipe(), fileName); }, {});
 }
 
 AtlasRecipe TForm8::Recipe() const {

@@ -97,7 +97,7 @@ void WritePicture(
     const std::function<std::string(const std::string& fileName)>& command,
     const std::function<std::string(const std::string& path, const PictureInfo& info)>& save) {
   const std::string name = QFile::encodeName(QFileInfo(path).fileName()).toStdString();
-  const PictureInfo info{title, command(name)};
+  const PictureInfo info{title, command(name), {}};
   if (const std::string why = save(QFile::encodeName(path).toStdString(), info); !why.empty()) {
     throw std::runtime_error(
         texts.SaveFailed.toString().arg(path, SystemReason(texts, why)).toStdString());
@@ -108,17 +108,21 @@ void WritePicture(
 
 void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
                       const std::string& title,
-                      const std::function<std::string(const std::string& fileName)>& command) {
+                      const std::function<std::string(const std::string& fileName)>& command,
+                      const PictureCaption& caption) {
   WritePicture(texts, path, title, command,
-               [&canvas](const std::string& file, const PictureInfo& info) {
+               [&canvas, &caption](const std::string& file, PictureInfo info) {
+                 info.Caption = caption;
                  return SavePicture(file, canvas, info);
                });
 }
 
 void WritePictureFile(const LanguageTexts& texts, const QString& path, const DisplayList& drawing,
                       const QSize& size, const std::string& title,
-                      const std::function<std::string(const std::string& fileName)>& command) {
-  WritePicture(texts, path, title, command, [&](const std::string& file, const PictureInfo& info) {
+                      const std::function<std::string(const std::string& fileName)>& command,
+                      const PictureCaption& caption) {
+  WritePicture(texts, path, title, command, [&](const std::string& file, PictureInfo info) {
+    info.Caption = caption;
     return SavePicture(file, drawing, size, info);
   });
 }

@@ -16,6 +16,7 @@ namespace sections {
 
 class Canvas;
 struct DisplayList;
+struct PictureCaption;
 struct LanguageTexts;
 
 // Asks where to save a picture, in the language of texts: a file dialog with the PNG, SVG and
@@ -34,11 +35,13 @@ void LabelFileDialog(QFileDialog& dialog, const LanguageTexts& texts);
 // with the reason in the language of texts when the file cannot be written.
 void WritePictureFile(const LanguageTexts& texts, const QString& path, const Canvas& canvas,
                       const std::string& title,
-                      const std::function<std::string(const std::string& fileName)>& command);
+                      const std::function<std::string(const std::string& fileName)>& command,
+                      const PictureCaption& caption);
 // The same for a picture that is a display list of that size alone (the turned view).
 void WritePictureFile(const LanguageTexts& texts, const QString& path, const DisplayList& drawing,
                       const QSize& size, const std::string& title,
-                      const std::function<std::string(const std::string& fileName)>& command);
+                      const std::function<std::string(const std::string& fileName)>& command,
+                      const PictureCaption& caption);
 
 // The save command of a window that shows a picture: Ctrl+S in the window and the picture's
 // context menu run command through the application's dispatcher; Ask opens the dialog where the

@@ -32,6 +32,7 @@
 #include "scene/picture_file.h"
 #include "sections/flat_frame.h"
 #include "sections/flat_view.h"
+#include "sections/picture_texts.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/sweep.h"
@@ -469,18 +470,25 @@ void TForm7::SavePictureClick() {
 
 void TForm7::SavePictureTo(const QString& path) {
   const auto command = [this](const std::string& fileName) { return RenderCommand(fileName); };
+  // The typed equation, the parameters and the legend in the lesson's language, as the command
+  // line draws them again.
+  const Lesson& lesson = TheLesson->Get();
+  const PictureCaption caption =
+      SectionPictureCaption(LanguageOf(lesson), lesson.Typed, lesson.ScaleN, lesson.Frequency,
+                            lesson.Resolution, FamiliesDrawn(Canvas().Drawing()));
   if (turned_) {
-    WritePictureFile(TextsOrEnglish(), path, TurnedDrawing(), size(), PictureTitle(SurfaceExpr()),
-                     command);
+    // The turned view fills the window: no margins to say more in.
+    WritePictureFile(TextsOrEnglish(), path, TurnedDrawing(), size(), lesson.Typed, command, {});
     return;
   }
-  WritePictureFile(TextsOrEnglish(), path, Canvas(), PictureTitle(SurfaceExpr()), command);
+  WritePictureFile(TextsOrEnglish(), path, Canvas(), lesson.Typed, command, caption);
 }
 
 std::string TForm7::RenderCommand(const std::string& fileName) const {
   // The picture's parameters as the sweeps read them from the lesson.
   const Lesson& lesson = TheLesson->Get();
-  RenderRecipe recipe = RecipeOf(Canvas(), SurfaceExpr(), lesson.Frequency, lesson.Resolution);
+  RenderRecipe recipe = RecipeOf(Canvas(), lesson.Typed, lesson.Frequency, lesson.Resolution);
+  if (LanguageOf(lesson) == MessageLanguage::Russian) recipe.Language = "ru";
   if (turned_) {
     recipe.View = ViewAngles{camera_.Azimuth, camera_.Elevation, camera_.Zoom, camera_.Perspective};
   }

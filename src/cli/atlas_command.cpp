@@ -112,7 +112,8 @@ int RunAtlas(const std::vector<std::string>& args) {
       command.Expr, command.Drawing.Scale, command.Drawing.Frequency, command.Drawing.Resolution,
       axis,         options->Section};
   const PictureInfo info{PictureTitle(recipe, layout->UnitPx),
-                         AtlasCommandLine(recipe, FileNameOf(command.Output))};
+                         AtlasCommandLine(recipe, FileNameOf(command.Output)),
+                         {}};
   return WritePicture(command, canvas, info, status);
 }
 

@@ -6,6 +6,7 @@
 #include "expr/evaluator.h"
 #include "scene/canvas.h"
 #include "scene/picture_file.h"
+#include "sections/gallery.h"
 #include "sections/sweep.h"
 
 namespace sections::cli {
@@ -34,6 +35,12 @@ bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage
       const std::optional<std::string> evaluable = EvaluableEquation(option, value, usage);
       if (!evaluable) return false;
       command.Expr = *evaluable;
+      const GallerySurface* surface = option == "--surface" ? FindGallerySurface(value) : nullptr;
+      command.Typed = surface != nullptr ? std::string(surface->Equation) : value;
+    } else if (option == "--lang") {
+      const std::optional<MessageLanguage> language = ParseLanguage(value);
+      if (!language) why = "--lang takes ru or en";
+      if (language) command.Language = *language;
     } else if (option == "-o") {
       command.Output = value;
     } else if (!ParseDrawingOption(option, value, command.Drawing, why) &&

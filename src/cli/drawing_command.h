@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/scale_arguments.h"
 #include "common/axis.h"
+#include "expr/checker.h"
 #include "scene/layout.h"
 #include "sections/section_state.h"
 #include "sections/sweep.h"
@@ -30,6 +31,10 @@ namespace sections::cli {
 struct DrawingCommand {
   DrawingParameters Drawing;
   std::string Expr = kSampleSurfaceExpr;
+  // The equation as given (--expr) or as the gallery writes it (--surface): the picture's title.
+  std::string Typed = "2*z=x^2-y^2";
+  // --lang ru|en: the language of the words a picture says of itself.
+  MessageLanguage Language = MessageLanguage::English;
   std::string Output;
 };
 

@@ -16,6 +16,7 @@
 #include "scene/layout.h"
 #include "scene/picture_file.h"
 #include "sections/gallery.h"
+#include "sections/picture_texts.h"
 #include "sections/recipe.h"
 #include "sections/section_observer.h"
 #include "sections/section_state.h"
@@ -30,6 +31,7 @@ const char* const kRenderUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F]\n"
     "         [--resolution R] [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
     "         [--expr EQUATION | --surface KEY] [--lesson FILE.sections] [--describe]\n"
+    "         [--lang ru|en]\n"
     "         [--view AZIMUTH,ELEVATION [--zoom Z] [--perspective]]\n"
     "         -o FILE.png|FILE.svg|FILE.pdf\n"
     "  --sweep draws a whole family of sections as the section window does;\n"
@@ -44,6 +46,8 @@ const char* const kRenderUsage =
     "  --view draws the turned view of the same sections instead, the box seen\n"
     "  from AZIMUTH degrees about the Z axis and ELEVATION (-90 to 90) above the\n"
     "  xy plane; --zoom enlarges it (0.25 to 8), --perspective in perspective.\n"
+    "  --lang chooses the language of the equation, parameters and legend the\n"
+    "  picture carries under and beside it (default en).\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures at\n"
     "  the window's geometry, any other name a PNG of its pixels.\n";
 
@@ -201,9 +205,15 @@ int RunRender(const std::vector<std::string>& given) {
   RenderRecipe recipe =
       RecipeOf(canvas, command.Expr, command.Drawing.Frequency, command.Drawing.Resolution);
   recipe.View = options->View;
-  const PictureInfo info{PictureTitle(command.Expr),
-                         RenderCommandLine(recipe, FileNameOf(command.Output))};
+  recipe.Expr = command.Typed;
+  if (command.Language == MessageLanguage::Russian) recipe.Language = "ru";
+  PictureInfo info{command.Typed, RenderCommandLine(recipe, FileNameOf(command.Output)),
+                   SectionPictureCaption(command.Language, command.Typed, command.Drawing.Scale,
+                                         command.Drawing.Frequency, command.Drawing.Resolution,
+                                         FamiliesDrawn(canvas.Drawing()))};
   if (!options->View) return WritePicture(command, canvas, info, status);
+  // The turned view fills the picture: no margins to say more in.
+  info.Caption = {};
 
   // The turned view of the sections drawn, as the section window shows it.
   const ViewAngles& view = *options->View;

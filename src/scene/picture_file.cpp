@@ -194,6 +194,11 @@ struct Painter {
   void operator()(const DisplayList::Repeat&) const {}  // ForEachDrawn takes them apart
 };
 
+bool CaptionEmpty(const PictureCaption& caption) {
+  return caption.Strip.empty() && caption.LegendHeading.empty() && caption.Legend.empty() &&
+         caption.Heading.empty() && caption.Description.empty();
+}
+
 void RequireDrawing(const Canvas& canvas) {
   if (!canvas.Records()) {
     throw std::logic_error("a vector picture needs a canvas that records its drawing");
@@ -207,7 +212,17 @@ QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
   QImageWriter writer(&buffer, "png");
   writer.setText(QStringLiteral("Title"), QString::fromStdString(info.Title));
   writer.setText(QStringLiteral("Description"), QString::fromStdString(info.Command));
-  writer.write(image);
+  if (CaptionEmpty(info.Caption)) {
+    writer.write(image);
+    return bytes;
+  }
+  // The caption goes into the margins of a copy; the pixels of the drawing stay as they are.
+  QImage annotated = image.convertToFormat(QImage::Format_RGB32);
+  {
+    QPainter painter(&annotated);
+    PaintCaption(painter, info.Caption, annotated.size());
+  }
+  writer.write(annotated.convertToFormat(image.format()));
   return bytes;
 }
 
@@ -225,6 +240,7 @@ QByteArray SvgBytes(const DisplayList& drawing, QSize size, const PictureInfo& i
   generator.setDescription(QString::fromStdString(info.Command).toHtmlEscaped());
   QPainter painter(&generator);
   PaintDrawing(painter, drawing);
+  PaintCaption(painter, info.Caption, size);
   painter.end();
   return bytes;
 }
@@ -294,6 +310,7 @@ QByteArray PdfBytes(const DisplayList& drawing, QSize size, const PictureInfo& i
     writer.setCreator(QStringLiteral("Surface Sections"));
     QPainter painter(&writer);
     PaintDrawing(painter, drawing);
+    PaintCaption(painter, info.Caption, size);
     painter.end();
   }
   AddPdfSubject(bytes, QString::fromStdString(info.Command));
@@ -301,6 +318,45 @@ QByteArray PdfBytes(const DisplayList& drawing, QSize size, const PictureInfo& i
 }
 
 }  // namespace
+
+void PaintCaption(QPainter& painter, const PictureCaption& caption, QSize size) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QFont font(DrawnFamily("Arial"));
+  font.setPixelSize(14);
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const int line = metrics.height() + 2;
+  const auto text = [&](int x, int top, TColor color, const std::string& words, int width) {
+    painter.setPen(ToQColor(color));
+    painter.drawText(QRect(x, top, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(QString::fromStdString(words), Qt::ElideRight, width));
+  };
+  const int stripTop = size.height() - kCaptionStripRows + 2;
+  for (std::size_t i = 0; i < caption.Strip.size(); ++i) {
+    text(8, stripTop + static_cast<int>(i) * line, clBlack, caption.Strip[i],
+         size.width() - kCaptionColumnWidth - 8);
+  }
+  const int column = size.width() - kCaptionColumnWidth + 6;
+  const int columnWidth = kCaptionColumnWidth - 8;
+  int top = 8;
+  if (!caption.LegendHeading.empty()) {
+    text(column, top, clBlack, caption.LegendHeading, columnWidth);
+    top += line;
+  }
+  for (const PictureCaption::Entry& entry : caption.Legend) {
+    const double middle = top + line / 2.0;
+    painter.setPen(QPen(ToQColor(entry.Color), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(column + 1, middle), QPointF(column + 17, middle));
+    text(column + 24, top, clBlack, entry.Text, columnWidth - 24);
+    top += line;
+  }
+  if (!caption.Heading.empty()) text(8, 4, clBlack, caption.Heading, size.width() - 16);
+  if (!caption.Description.empty()) {
+    text(8, size.height() - line - 2, clBlack, caption.Description, size.width() - 16);
+  }
+  painter.restore();
+}
 
 PictureFormat PictureFormatOf(const std::string& path) {
   // The name's bytes, which need not be UTF-8.

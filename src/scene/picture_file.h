@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <QSize>
 
 #include <QByteArray>
 #include <QImage>
@@ -19,12 +22,38 @@ enum class PictureFormat { Png, Svg, Pdf };
 // name PNG.
 PictureFormat PictureFormatOf(const std::string& path);
 
+// What a saved picture says of itself beside what is drawn, in its language, in the margins
+// that the window keeps for its commands and labels: lines in the strip under the picture (the
+// equation, the parameters), a legend in the column at its right (a heading, then a line in
+// each family's colour with its name), and for the explorer's view a heading over the view and
+// a description under it. Texts are UTF-8.
+struct PictureCaption {
+  std::vector<std::string> Strip;
+  std::string LegendHeading;
+  struct Entry {
+    TColor Color = 0;
+    std::string Text;
+  };
+  std::vector<Entry> Legend;
+  std::string Heading;
+  std::string Description;
+};
+
+// The rows at the bottom and the columns at the right of the section window's picture that hold
+// the caption, as the window keeps them free for its labels and commands.
+inline constexpr int kCaptionStripRows = 48;
+inline constexpr int kCaptionColumnWidth = 89;
+
+// Draws the caption on a picture of that size; nothing where it is empty.
+void PaintCaption(QPainter& painter, const PictureCaption& caption, QSize size);
+
 // What a picture file carries besides the picture.
 struct PictureInfo {
   std::string Title;
   // The sections-cli command line that draws the picture again: the PNG's Description text,
   // the SVG's <desc>, the PDF's Subject.
   std::string Command;
+  PictureCaption Caption;
 };
 
 // Vector pictures measure the canvas's pixels at 96 per inch, so a picture prints at the size

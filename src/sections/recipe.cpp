@@ -82,8 +82,9 @@ std::vector<DrawStep> StepsOf(const std::vector<DisplayList::SectionMark>& secti
 RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequency,
                       int resolution) {
   const MarkedPicture picture = LastMarkedPicture(canvas.Drawing());
-  RenderRecipe recipe{expr, picture.Scale, canvas.Width(), canvas.Height(), frequency, resolution,
-                      {},   std::nullopt};
+  RenderRecipe recipe{
+      expr, picture.Scale, canvas.Width(), canvas.Height(), frequency, resolution, {}, std::nullopt,
+      {}};
   if (picture.Scale >= 1 &&
       picture.Scale <= LargestDrawableScale(canvas.Width(), canvas.Height())) {
     const Layout layout = ComputeLayout(picture.Scale, canvas.Width(), canvas.Height());
@@ -101,6 +102,7 @@ std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& out
           std::to_string(recipe.Resolution) + " --expr " + ShellWord(recipe.Expr);
   std::ostringstream steps;
   for (const DrawStep& step : recipe.Steps) steps << ' ' << step;
+  if (!recipe.Language.empty()) steps << " --lang " << recipe.Language;
   line += steps.str();
   if (const std::optional<ViewAngles>& view = recipe.View) {
     line += " --view " + NumberWord(view->Azimuth) + ',' + NumberWord(view->Elevation);

@@ -52,6 +52,8 @@ struct RenderRecipe {
   int Resolution = 1;
   std::vector<DrawStep> Steps;
   std::optional<ViewAngles> View;  // the oblique view when empty
+  // "ru" for a picture that speaks Russian; empty for English.
+  std::string Language;
 };
 
 // The steps that draw these sections in this order, at frequency on this layout: a run of

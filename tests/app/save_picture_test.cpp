@@ -71,8 +71,10 @@ int CurvesIn(const QByteArray& svg, TColor color) {
   return lines;
 }
 
-// The sample's x family, then y cut short by z pressed during it: the file is the canvas
-// exactly, and the command line in it, run by a shell, writes the same file byte for byte.
+// The sample's x family, then y cut short by z pressed during it: the file is the canvas exactly
+// in the box area (the equation, the parameters and the legend stand in the margins, where the
+// window has its labels and commands), and the command line in it, run by a shell, writes the
+// same file byte for byte.
 TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
   Click(Form7->BitBtn1);
@@ -86,10 +88,14 @@ TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
 
   QImageReader reader(saved);
   const QImage image = reader.read();
-  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Form7->Canvas().ToImage());
+  const QRect box(0, 0, 706, 500);
+  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32).copy(box),
+            Form7->Canvas().ToImage().copy(box));
+  EXPECT_NE(image.convertToFormat(QImage::Format_RGB32), Form7->Canvas().ToImage());
+  EXPECT_EQ(image.text(u"Title"_s), u"2*z=x^2-y^2"_s);
   const QString command = image.text(u"Description"_s);
   EXPECT_EQ(command.toStdString(),
-            "sections-cli render --scale 5 --frequency 1 --resolution 1 --expr '2*z-x^2+y^2' "
+            "sections-cli render --scale 5 --frequency 1 --resolution 1 --expr '2*z=x^2-y^2' "
             "--sweep x --section y:-130 --section y:-104 --sweep z --section y:-78 -o sample.png");
   EXPECT_EQ(FileOfCommand(command, u"sample.png"_s), Contents(saved));
   EXPECT_TRUE(errors.empty());

@@ -187,7 +187,7 @@ TEST_F(TurnedViewTest, SavedTurnedViewCarriesItsAnglesAndIsDrawnAgainByThem) {
     ASSERT_TRUE(Application.Dispatch([&] { Form7->SavePictureTo(saved); }));
     const std::string command = Form7->RenderCommand(name);
     EXPECT_EQ(command,
-              "sections-cli render --scale 5 --frequency 2 --resolution 1 --expr '2*z-x^2+y^2' "
+              "sections-cli render --scale 5 --frequency 2 --resolution 1 --expr '2*z=x^2-y^2' "
               "--sweep x --view 22.5,30.5 -o " +
                   std::string(name));
     if (QByteArray(name).endsWith(".png")) {

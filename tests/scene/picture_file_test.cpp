@@ -163,7 +163,7 @@ TEST(PictureFile, FormatFollowsTheExtensionInAnyCase) {
 TEST(PictureFile, PngIsTheCanvasWithItsTexts) {
   Canvas canvas(795, 548, Canvas::Recording::On);
   DrawBox(canvas, ComputeLayout(5, 795, 548));
-  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 5 -o a.png"};
+  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 5 -o a.png", {}};
   QByteArray bytes = PictureBytes(canvas, PictureFormat::Png, info);
   QBuffer buffer(&bytes);
   QImageReader reader(&buffer, "png");

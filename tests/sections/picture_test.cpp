@@ -20,6 +20,7 @@
 
 #include "scene/box.h"
 #include "scene/picture_file.h"
+#include "sections/picture_texts.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/section_observer.h"
@@ -125,7 +126,7 @@ std::vector<SvgGroup> SectionGroups(const QByteArray& svg, QString* description)
 // centre either way.
 TEST(VectorPicture, SvgHoldsAGroupPerSectionBesideItsPaintedPixels) {
   const DrawnSample& sample = Sample();
-  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 5 -o 'a&b<c>.svg'"};
+  const PictureInfo info{"2*z-x^2+y^2 = 0", "sections-cli render --scale 5 -o 'a&b<c>.svg'", {}};
   QString description;
   const std::vector<SvgGroup> groups =
       SectionGroups(PictureBytes(sample.canvas, PictureFormat::Svg, info), &description);
@@ -175,6 +176,46 @@ TEST(VectorPicture, AxesOnceWithTheSectionsOverTheNumbers) {
   const qsizetype firstCurve = svg.indexOf("stroke=\"#ff0000\"");
   ASSERT_GE(firstCurve, 0);
   EXPECT_LT(lastText, firstCurve);
+}
+
+// A saved picture says what it shows in its language: the typed equation as its title and in the
+// strip under it with the parameters, and a legend of the families drawn in the column at its
+// right; the PNG's box area stays the canvas's pixels.
+TEST(VectorPicture, CaptionInEitherLanguage) {
+  const DrawnSample& sample = Sample();
+  const std::vector<Axis> families = FamiliesDrawn(sample.canvas.Drawing());
+  EXPECT_EQ(families, (std::vector<Axis>{Axis::X, Axis::Y, Axis::Z}));
+  struct Case {
+    MessageLanguage language;
+    const char* parameters;
+    const char* heading;
+  };
+  for (const Case& c :
+       {Case{MessageLanguage::English, "N = 5, frequency 1, coefficient 1", "sections"},
+        Case{MessageLanguage::Russian, "N = 5, частота 1, коэффициент 1", "сечения"}}) {
+    const PictureCaption caption =
+        SectionPictureCaption(c.language, "2*z=x^2-y^2", 5, 1, 1, families);
+    const PictureInfo info{"2*z=x^2-y^2", "sections-cli render --scale 5 -o a.svg", caption};
+    const QByteArray svg = PictureBytes(sample.canvas, PictureFormat::Svg, info);
+    EXPECT_TRUE(svg.contains("<title>2*z=x^2-y^2</title>")) << c.heading;
+    // The texts of the document run together (a line of two scripts is two texts).
+    QString texts;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+      if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace()) {
+        texts += xml.text();
+      }
+    }
+    for (const char* words : {c.parameters, c.heading, "2*z=x^2-y^2", "x = h", "y = h", "z = h"}) {
+      EXPECT_TRUE(texts.contains(QString::fromUtf8(words))) << words;
+    }
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(PictureBytes(sample.canvas, PictureFormat::Png, info)));
+    const QRect box(0, 0, 706, 500);
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32).copy(box),
+              sample.canvas.ToImage().copy(box));
+    EXPECT_NE(png.convertToFormat(QImage::Format_RGB32), sample.canvas.ToImage());
+  }
 }
 
 // Where either picture has a pixel of a family's colour, the other has one within two pixels,
@@ -263,7 +304,7 @@ TEST(PictureRecipe, StepsFromTheMarkedSections) {
 
 TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
   RenderRecipe recipe{
-      "2*z-x^2+y^2", 5, 640, 480, 2, 4, {SweepStep{Axis::Z}, SectionStep{Axis::X, -13}}, {}};
+      "2*z-x^2+y^2", 5, 640, 480, 2, 4, {SweepStep{Axis::Z}, SectionStep{Axis::X, -13}}, {}, {}};
   EXPECT_EQ(RenderCommandLine(recipe, "it's here.png"),
             "sections-cli render --scale 5 --size 640x480 --frequency 2 --resolution 4 --expr "
             "'2*z-x^2+y^2' --sweep z --section x:-13 -o 'it'\\''s here.png'");
