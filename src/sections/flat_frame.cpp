@@ -7,6 +7,7 @@
 
 #include "expr/format_value.h"
 #include "sections/section.h"
+#include "sections/traced_geometry.h"
 
 namespace sections {
 

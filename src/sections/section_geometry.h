@@ -1,7 +1,7 @@
 #pragma once
 
 #include <iosfwd>
-#include <span>
+#include <utility>
 #include <vector>
 
 #include "common/axis.h"
@@ -11,9 +11,6 @@
 #include "sections/sampler.h"
 
 namespace sections {
-
-struct SectionContext;
-struct FlatFrame;
 
 // A point of a section's plane in scale units, in the plane's own coordinates as the explorer
 // shows the plane face on: x = h has y across and z up, y = h has x across and z up, z = h has x
@@ -52,39 +49,26 @@ struct SectionGeometry {
 // The point of space of a plane point of a section of axis at level h.
 SpacePoint SpaceOf(Axis axis, double level, const PlanePoint& point);
 
-// The plane point of the grid point (a, b) of the context's frame, a and b in grid units and not
-// necessarily whole.
-PlanePoint PlanePointOf(const SectionContext& context, double a, double b);
-
-// One step of the tracer's walk: the grid point (A, B) it stands on, of the walked sign class,
-// and its neighbour (A2, B2), of the other class; the curve crosses the edge between them.
-struct GridEdge {
-  int A = 0;
-  int B = 0;
-  int A2 = 0;
-  int B2 = 0;
-  friend bool operator==(const GridEdge&, const GridEdge&) = default;
-};
-
-// Adds to the state's LastGeometry, from the context's samples: a traced curve through the
-// crossings of these edges in order; a traced lone point at the middle of the crossings around it;
-// a touching zero at grid point (a, b); a line of touching zeros through these grid points, an
-// 8-connected set in any order, as one curve per run.
-void AddTracedCurve(const SectionContext& context, std::span<const GridEdge> edges, bool closed);
-void AddTracedPoint(const SectionContext& context, std::span<const GridEdge> edges);
-void AddTouchingPoint(const SectionContext& context, int a, int b);
-struct GridPoint {
-  int A = 0;
-  int B = 0;
-  friend bool operator==(const GridPoint&, const GridPoint&) = default;
-};
-void AddTouchingLine(const SectionContext& context, std::span<const GridPoint> points);
+// The geometry as drawn in color through map, from a plane point to its point on the picture.
+template <typename Map>
+DisplayList::Curves CurvesThrough(const SectionGeometry& geometry, TColor color, const Map& map) {
+  DisplayList::Curves curves;
+  curves.Color = color;
+  curves.Paths.reserve(geometry.Curves.size());
+  for (const SectionCurve& curve : geometry.Curves) {
+    DisplayList::Path path;
+    path.Closed = curve.Closed;
+    path.Points.reserve(curve.Points.size());
+    for (const PlanePoint& p : curve.Points) path.Points.push_back(map(p));
+    curves.Paths.push_back(std::move(path));
+  }
+  for (const PlanePoint& p : geometry.Points) curves.Dots.push_back(map(p));
+  return curves;
+}
 
 // The geometry as drawn on the section window's canvas in color, through the oblique projection
-// of layout, and on the explorer's flat frame.
+// of layout.
 DisplayList::Curves ObliqueCurves(const SectionGeometry& geometry, const Layout& layout,
                                   TColor color);
-DisplayList::Curves FlatCurves(const SectionGeometry& geometry, const FlatFrame& frame,
-                               TColor color);
 
 }  // namespace sections

@@ -11,7 +11,7 @@
 
 #include "expr/traits.h"
 #include "sections/section_checks.h"
-#include "sections/section_geometry.h"
+#include "sections/traced_geometry.h"
 
 namespace sections {
 

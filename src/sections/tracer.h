@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sections/frames.h"
-#include "sections/section_geometry.h"
+#include "sections/traced_geometry.h"
 
 namespace sections {
 
