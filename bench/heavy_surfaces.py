@@ -24,6 +24,7 @@ import filecmp
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 # The surfaces: the sample, the gallery's (by key), then equations that touch 0 without a sign
@@ -96,7 +97,12 @@ def surfaces(selected):
 
 
 def timings(args):
-    out = "/tmp/heavy_surfaces_%d.png" % os.getpid()
+    # The pictures go to a directory of this run's own, removed afterwards.
+    with tempfile.TemporaryDirectory(prefix="heavy_surfaces_") as scratch:
+        timings_into(args, os.path.join(scratch, "picture.png"))
+
+
+def timings_into(args, out):
     empty = [args.cli, "render", *HEAVIEST, "-o", out]
     empty_s, _ = best(empty, args.repeat)
     rows = []

@@ -92,18 +92,6 @@ AxisLabel NumberAt(const Layout& layout, Axis axis, int k) {
   return {axis, k, ox - u * k, oy + u * k + 8, text};
 }
 
-int CountOf(const Layout& layout, Axis axis) {
-  switch (axis) {
-    case Axis::X:
-      return layout.CountX;
-    case Axis::Y:
-      return layout.CountY;
-    case Axis::Z:
-      break;
-  }
-  return layout.CountZ;
-}
-
 struct Cell {
   int Left, Top, Right, Bottom;  // exclusive right and bottom
 };
@@ -176,7 +164,7 @@ std::vector<std::pair<Point, Point>> SceneLines(const Layout& layout) {
 std::vector<AxisLabel> EveryUnit(const Layout& layout) {
   std::vector<AxisLabel> numbers;
   for (const Axis axis : {Axis::Y, Axis::Z, Axis::X}) {
-    for (int k = 1; k <= CountOf(layout, axis); ++k) {
+    for (int k = 1; k <= AxisCount(layout, axis); ++k) {
       if (axis == Axis::X && k % 2 != 0) continue;
       numbers.push_back(NumberAt(layout, axis, k));
       numbers.push_back(NumberAt(layout, axis, -k));
@@ -200,7 +188,7 @@ bool AnyOverlap(const Canvas& canvas, const std::vector<AxisLabel>& labels) {
 // numbers stand gap pixels apart.
 int StepFor(const Canvas& canvas, const Layout& layout, Axis axis, std::span<const int> steps,
             int gap) {
-  const int count = CountOf(layout, axis);
+  const int count = AxisCount(layout, axis);
   for (const int step : steps) {
     // The numbered units in order along the axis, 0 left out.
     std::vector<int> units;
@@ -280,7 +268,7 @@ std::vector<AxisLabel> AxisNumbers(const Canvas& canvas, const Layout& layout) {
   std::vector<AxisLabel> numbers;
   for (const Axis axis : {Axis::Y, Axis::Z, Axis::X}) {
     const int step = StepFor(canvas, layout, axis, axis == Axis::X ? xSteps : kSteps, kGap);
-    for (int k = step; k <= CountOf(layout, axis); k += step) {
+    for (int k = step; k <= AxisCount(layout, axis); k += step) {
       for (const int value : {k, -k}) {
         const AxisLabel label = NumberAt(layout, axis, value);
         const Cell cell = CellOf(canvas, label);

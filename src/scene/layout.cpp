@@ -24,6 +24,18 @@ std::ostream& operator<<(std::ostream& out, const Layout& layout) {
              << ", UnitPx " << layout.UnitPx << '}';
 }
 
+int AxisCount(const Layout& layout, Axis axis) {
+  switch (axis) {
+    case Axis::X:
+      return layout.CountX;
+    case Axis::Y:
+      return layout.CountY;
+    case Axis::Z:
+      break;
+  }
+  return layout.CountZ;
+}
+
 int UnitPxFor(int n, int clientWidth, int clientHeight) {
   if (n < 1) return 0;
   const int w = DrawingWidth(clientWidth);

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 
+#include "common/axis.h"
 #include "scene/canvas.h"
 
 namespace sections {
@@ -23,6 +24,9 @@ struct Layout {
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const Layout& layout);
+
+// The number of units drawn each way along axis: CountX, CountY or CountZ.
+int AxisCount(const Layout& layout, Axis axis);
 
 // The section window's client size as designed.
 inline constexpr int kDesignClientWidth = 795;

@@ -59,15 +59,7 @@ TColor SweepColor(Axis axis) {
 }
 
 int SweepCount(const Layout& layout, Axis axis) {
-  switch (axis) {
-    case Axis::X:
-      return layout.CountX;
-    case Axis::Y:
-      return layout.CountY;
-    case Axis::Z:
-      break;
-  }
-  return layout.CountZ;
+  return AxisCount(layout, axis);
 }
 
 bool SweepSuperseded(const SectionState& state, Axis axis) {
