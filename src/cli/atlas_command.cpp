@@ -32,9 +32,6 @@ const char* const kAtlasUsage =
 
 namespace {
 
-// The side of one view of the atlas, in pixels.
-constexpr int kCellSide = 200;
-
 struct AtlasOptions {
   // The frequency has no default here: it must be given.
   DrawingCommand Command;
@@ -94,15 +91,15 @@ int RunAtlas(const std::vector<std::string>& args) {
   const int columns = AtlasColumns(static_cast<int>(offsets.size()));
   const int rows = (static_cast<int>(offsets.size()) + columns - 1) / columns;
   // Recorded for the vector formats.
-  Canvas canvas = options->Section
-                      ? Canvas(kFlatViewSide, kFlatViewSide, Canvas::Recording::On)
-                      : Canvas(columns * kCellSide, rows * kCellSide, Canvas::Recording::On);
+  Canvas canvas = options->Section ? Canvas(kFlatViewSide, kFlatViewSide, Canvas::Recording::On)
+                                   : Canvas(columns * kAtlasCellSide, rows * kAtlasCellSide,
+                                            Canvas::Recording::On);
   const int status = DrawUntilFault([&] {
     if (options->Section) {
       DrawFlatView(state, canvas, FlatViewFrame(*layout, axis), axis, *options->Section);
       if (options->Describe) std::cout << DescribeSection(state.LastSection) << '\n';
     } else {
-      DrawAtlas(state, canvas, axis, offsets, kCellSide);
+      DrawAtlas(state, canvas, axis, offsets, kAtlasCellSide);
       if (!options->Describe) return;
       for (const int offset : offsets)
         std::cout << DescribeSection(ExplorerSection(state, axis, offset)) << '\n';

@@ -15,6 +15,7 @@ int RunAtlas(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunGallery(const std::vector<std::string>& args);
 int RunLesson(const std::vector<std::string>& args);
+int RunWorksheet(const std::vector<std::string>& args);
 
 // args with every --lesson FILE replaced by the lesson's options (--scale, --frequency,
 // --resolution, --expr and a --sweep per family); nothing after writing why to stderr when the
@@ -31,5 +32,6 @@ extern const char* const kAtlasUsage;
 extern const char* const kCheckUsage;
 extern const char* const kGalleryUsage;
 extern const char* const kLessonUsage;
+extern const char* const kWorksheetUsage;
 
 }  // namespace sections::cli

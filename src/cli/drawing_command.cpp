@@ -7,6 +7,8 @@
 #include "scene/canvas.h"
 #include "scene/picture_file.h"
 #include "sections/gallery.h"
+#include "sections/section.h"
+#include "sections/section_observer.h"
 #include "sections/sweep.h"
 
 namespace sections::cli {
@@ -52,6 +54,58 @@ bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage
   if (command.Drawing.Scale == 0) return refuse("--scale N is required");
   if (command.Output.empty()) return refuse("-o FILE is required");
   return true;
+}
+
+namespace {
+
+// "AXIS:OFFSET", the offset a whole number of pixels.
+std::optional<SectionStep> ParseSection(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const std::optional<Axis> axis = ParseAxis(text.substr(0, colon));
+  const std::optional<int> offset = ParseInteger(text.substr(colon + 1));
+  if (!axis || !offset) return std::nullopt;
+  return SectionStep{*axis, *offset};
+}
+
+}  // namespace
+
+bool ParseStepOption(const std::string& option, const std::string& value,
+                     std::vector<DrawStep>& steps, std::string& why) {
+  if (option == "--sweep") {
+    const std::optional<Axis> axis = ParseAxis(value);
+    if (!axis) why = "--sweep takes x, y or z";
+    if (axis) steps.push_back(SweepStep{*axis});
+  } else if (option == "--section") {
+    const std::optional<SectionStep> section = ParseSection(value);
+    if (!section) why = "--section takes AXIS:OFFSET, e.g. x:-26";
+    if (section) steps.push_back(*section);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CheckSteps(const Layout& layout, int n, const std::vector<DrawStep>& steps) {
+  for (const DrawStep& step : steps) {
+    const SectionStep* section = std::get_if<SectionStep>(&step);
+    if (section != nullptr && !CheckSectionOffset(layout, n, section->SectionAxis, section->Offset))
+      return false;
+  }
+  return true;
+}
+
+void DrawSteps(const std::vector<DrawStep>& steps, SectionState& state, Canvas& canvas,
+               SectionObserver& observer) {
+  for (const DrawStep& step : steps) {
+    if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
+      SetCommandFlag(state, SweepCommand(sweep->SweepAxis));
+      RunSweep(state, canvas, observer, sweep->SweepAxis);
+    } else {
+      const SectionStep& section = std::get<SectionStep>(step);
+      DrawSingleSection(state, canvas, observer, section.SectionAxis, section.Offset);
+    }
+  }
 }
 
 std::optional<Layout> DrawingLayout(const DrawingParameters& drawing, const ClientSize& size) {
@@ -101,15 +155,11 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-namespace {
-
 int Written(const DrawingCommand& command, const std::string& why, int status) {
   if (why.empty()) return status;
   std::cerr << "sections-cli: cannot write '" << Escaped(command.Output) << "': " << why << "\n";
   return 1;
 }
-
-}  // namespace
 
 int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
                  int status) {

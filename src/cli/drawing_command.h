@@ -13,6 +13,7 @@
 #include "common/axis.h"
 #include "expr/checker.h"
 #include "scene/layout.h"
+#include "sections/recipe.h"
 #include "sections/section_state.h"
 #include "sections/sweep.h"
 
@@ -20,6 +21,7 @@ class QSize;
 
 namespace sections {
 class Canvas;
+class SectionObserver;
 struct DisplayList;
 struct PictureInfo;
 }  // namespace sections
@@ -50,6 +52,11 @@ bool ParseDrawingCommand(const std::vector<std::string>& args, const char* usage
                          DrawingCommand& command, const OwnOption& own,
                          std::initializer_list<std::pair<std::string_view, bool*>> flags = {});
 
+// Whether option is --sweep x|y|z or --section AXIS:OFFSET, the steps of a picture, appended to
+// steps in the order given; why is set when its value is refused.
+bool ParseStepOption(const std::string& option, const std::string& value,
+                     std::vector<DrawStep>& steps, std::string& why);
+
 // The layout of the command's scale at size, once the scale can be drawn there and the
 // frequency is from 1 to the unit length; or nothing after writing why to stderr.
 std::optional<Layout> DrawingLayout(const DrawingParameters& drawing, const ClientSize& size);
@@ -57,6 +64,14 @@ std::optional<Layout> DrawingLayout(const DrawingParameters& drawing, const Clie
 // Whether a section of axis at offset pixels lies within the box of the layout at scale n; if
 // not, writes why to stderr.
 bool CheckSectionOffset(const Layout& layout, int n, Axis axis, int offset);
+
+// Whether every section step lies within the box of the layout at scale n; if not, writes why to
+// stderr.
+bool CheckSteps(const Layout& layout, int n, const std::vector<DrawStep>& steps);
+
+// Draws the steps in order as the section window's commands would, for observer to watch.
+void DrawSteps(const std::vector<DrawStep>& steps, SectionState& state, Canvas& canvas,
+               SectionObserver& observer);
 
 // The state a drawing of the command starts from, at size on layout.
 SectionState DrawingState(const DrawingCommand& command, const ClientSize& size,
@@ -68,6 +83,10 @@ int DrawUntilFault(const std::function<void()>& draw);
 
 // The last component of a path.
 std::string FileNameOf(const std::string& path);
+
+// Returns status when why is empty; otherwise 1 after writing to stderr that the command's
+// output cannot be written, and why.
+int Written(const DrawingCommand& command, const std::string& why, int status);
 
 // Writes the picture into the command's output in the format of its extension (SavePicture).
 // Returns status, or 1 after writing why to stderr when the file cannot be written.

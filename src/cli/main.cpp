@@ -24,7 +24,7 @@ constexpr Command kCommands[] = {
     {"eval", RunEval, &kEvalUsage},       {"layout", RunLayout, &kLayoutUsage},
     {"render", RunRender, &kRenderUsage}, {"atlas", RunAtlas, &kAtlasUsage},
     {"check", RunCheck, &kCheckUsage},    {"gallery", RunGallery, &kGalleryUsage},
-    {"lesson", RunLesson, &kLessonUsage},
+    {"lesson", RunLesson, &kLessonUsage}, {"worksheet", RunWorksheet, &kWorksheetUsage},
 };
 
 constexpr const char* kHelp =
@@ -42,6 +42,8 @@ constexpr const char* kHelp =
     "  gallery         list the classic surfaces: key, equation, name\n"
     "  lesson --scale N ... -o FILE.sections\n"
     "                  write a lesson file for the section window\n"
+    "  worksheet --scale N ... -o FILE.pdf\n"
+    "                  print the section window's picture on an A4 or Letter page\n"
     "  --help          show this list; after a command, that command's usage\n"
     "  --version       show the program's version\n";
 

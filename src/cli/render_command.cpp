@@ -85,33 +85,16 @@ std::optional<ViewAngles> ParseView(const std::string& text) {
   return ViewAngles{camera.Azimuth, camera.Elevation, 1, false};
 }
 
-// "AXIS:OFFSET", the offset a whole number of pixels.
-std::optional<SectionStep> ParseSection(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return std::nullopt;
-  const std::optional<Axis> axis = ParseAxis(text.substr(0, colon));
-  const std::optional<int> offset = ParseInteger(text.substr(colon + 1));
-  if (!axis || !offset) return std::nullopt;
-  return SectionStep{*axis, *offset};
-}
-
 // The options, or nothing after writing why and the usage line to stderr.
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
   RenderOptions options;
   const auto own = [&options](const std::string& option, const std::string& value,
                               std::string& why) {
+    if (ParseStepOption(option, value, options.Steps, why)) return true;
     if (option == "--size") {
       const std::optional<ClientSize> size = ParseClientSize(value);
       if (!size) why = std::string("--size is WIDTHxHEIGHT; ") + kSizeRule;
       if (size) options.Size = *size;
-    } else if (option == "--sweep") {
-      const std::optional<Axis> axis = ParseAxis(value);
-      if (!axis) why = "--sweep takes x, y or z";
-      if (axis) options.Steps.push_back(SweepStep{*axis});
-    } else if (option == "--section") {
-      const std::optional<SectionStep> section = ParseSection(value);
-      if (!section) why = "--section takes AXIS:OFFSET, e.g. x:-26";
-      if (section) options.Steps.push_back(*section);
     } else if (option == "--view") {
       options.View = ParseView(value);
       if (!options.View)
@@ -157,21 +140,6 @@ class DescribingObserver final : public SpaceKeeper {
   bool describe_;
 };
 
-// Draws the steps in order as the section window's commands would.
-void DrawSteps(const RenderOptions& options, SectionState& state, Canvas& canvas,
-               SpaceSectionStore& store) {
-  DescribingObserver observer(options.Describe, state, store);
-  for (const DrawStep& step : options.Steps) {
-    if (const SweepStep* sweep = std::get_if<SweepStep>(&step)) {
-      SetCommandFlag(state, SweepCommand(sweep->SweepAxis));
-      RunSweep(state, canvas, observer, sweep->SweepAxis);
-    } else {
-      const SectionStep& section = std::get<SectionStep>(step);
-      DrawSingleSection(state, canvas, observer, section.SectionAxis, section.Offset);
-    }
-  }
-}
-
 }  // namespace
 
 // The section window's picture: the box as the hand-over draws it, then the sweeps and single
@@ -185,12 +153,7 @@ int RunRender(const std::vector<std::string>& given) {
   const DrawingCommand& command = options->Command;
   const std::optional<Layout> layout = DrawingLayout(command.Drawing, options->Size);
   if (!layout) return 2;
-  for (const DrawStep& step : options->Steps) {
-    const SectionStep* section = std::get_if<SectionStep>(&step);
-    if (section != nullptr &&
-        !CheckSectionOffset(*layout, command.Drawing.Scale, section->SectionAxis, section->Offset))
-      return 2;
-  }
+  if (!CheckSteps(*layout, command.Drawing.Scale, options->Steps)) return 2;
 
   const TextFonts fonts;
 
@@ -201,7 +164,8 @@ int RunRender(const std::vector<std::string>& given) {
 
   SectionState state = DrawingState(command, options->Size, *layout);
   SpaceSectionStore store;
-  const int status = DrawUntilFault([&] { DrawSteps(*options, state, canvas, store); });
+  DescribingObserver observer(options->Describe, state, store);
+  const int status = DrawUntilFault([&] { DrawSteps(options->Steps, state, canvas, observer); });
   RenderRecipe recipe =
       RecipeOf(canvas, command.Expr, command.Drawing.Frequency, command.Drawing.Resolution);
   recipe.View = options->View;

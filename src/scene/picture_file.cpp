@@ -25,6 +25,12 @@ namespace sections {
 namespace {
 
 constexpr double kPixelsPerInch = 96;
+
+// Paper's box edges and axes, and its yellow: an amber that keeps 3:1 on white.
+constexpr TColor kPaperLines = 0x404040;
+constexpr TColor kPaperAmber = 0x0078B8;  // RGB 184, 120, 0
+// The least contrast of a text with its cell on paper.
+constexpr double kLeastContrast = 3;
 constexpr double kPixelsPerPoint = kPixelsPerInch / 72;
 
 // The pixel whose top-left corner p is, by its centre.
@@ -111,17 +117,34 @@ QString DrawnFamily(const std::string& name) {
 
 struct Painter {
   QPainter& P;
+  Colors Palette = Colors::Screen;
+
+  TColor Mapped(TColor color) const { return Palette == Colors::Paper ? PaperColor(color) : color; }
+  QColor Q(TColor color) const { return ToQColor(Mapped(color)); }
+  QPen ScenePen(const TPen& pen) const {
+    TPen mapped = pen;
+    mapped.Color = Mapped(pen.Color);
+    return sections::ScenePen(mapped);
+  }
+  // The colour of a text on its ground: its own, unless on paper it would vanish there.
+  QColor Ink(TColor color, TColor ground) const {
+    const TColor ink = Mapped(color);
+    if (Palette == Colors::Screen || ContrastRatio(ink, ground) >= kLeastContrast)
+      return ToQColor(ink);
+    return ToQColor(ContrastRatio(clBlack, ground) >= ContrastRatio(clWhite, ground) ? clBlack
+                                                                                     : clWhite);
+  }
 
   void operator()(const DisplayList::Fill& fill) const {
     const QRect all = P.window();
-    P.fillRect(all, ToQColor(fill.Color));
+    P.fillRect(all, Q(fill.Color));
   }
   void operator()(const DisplayList::Polygon& polygon) const {
     QPainterPath path;
     path.setFillRule(Qt::OddEvenFill);
     path.addPolygon(Centres(polygon.Vertices));
     path.closeSubpath();
-    P.fillPath(path, ToQColor(polygon.Brush));
+    P.fillPath(path, Q(polygon.Brush));
     if (polygon.Pen.Style == PenStyle::Clear) return;
     P.setPen(ScenePen(polygon.Pen));
     P.setBrush(Qt::NoBrush);
@@ -138,27 +161,27 @@ struct Painter {
     P.setPen(Qt::NoPen);
     if (ellipse.Pen.Style == PenStyle::Solid && std::min(box.width(), box.height()) <= 2 * ring) {
       // All outline, as the pixels of a small dot are.
-      P.setBrush(ToQColor(ellipse.Pen.Color));
+      P.setBrush(Q(ellipse.Pen.Color));
       P.drawEllipse(box);
       return;
     }
-    P.setBrush(ToQColor(ellipse.Brush));
+    P.setBrush(Q(ellipse.Brush));
     P.drawEllipse(box);
     if (ellipse.Pen.Style == PenStyle::Clear) return;
-    P.setPen(QPen(ToQColor(ellipse.Pen.Color), ring));
+    P.setPen(QPen(Q(ellipse.Pen.Color), ring));
     P.setBrush(Qt::NoBrush);
     P.drawEllipse(box.adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
   }
   void operator()(const DisplayList::Text& text) const {
-    P.fillRect(QRectF(text.X, text.Y, text.Width, text.Height), ToQColor(text.Brush));
+    P.fillRect(QRectF(text.X, text.Y, text.Width, text.Height), Q(text.Brush));
     QFont font(DrawnFamily(text.FontName));
     font.setPixelSize(text.PixelSize);
     P.setFont(font);
-    P.setPen(ToQColor(text.Color));
+    P.setPen(Ink(text.Color, Mapped(text.Brush)));
     P.drawText(QPointF(text.X, text.Y + text.Ascent), QString::fromStdString(text.Chars));
   }
   void operator()(const DisplayList::Curves& curves) const {
-    const QColor color = ToQColor(curves.Color);
+    const QColor color = Q(curves.Color);
     P.setPen(QPen(color, kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     P.setBrush(Qt::NoBrush);
@@ -170,7 +193,7 @@ struct Painter {
       P.drawEllipse(QPointF(dot.X, dot.Y), radius, radius);
   }
   void operator()(const DisplayList::Stroke& stroke) const {
-    QPen pen(ToQColor(stroke.Color), stroke.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(Q(stroke.Color), stroke.Width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     // One pixel whatever the painter's scale: the raster engine draws these antialiased several
     // times faster than wider lines, which a turned view needs while it is dragged.
     pen.setCosmetic(stroke.Width <= 1);
@@ -186,7 +209,7 @@ struct Painter {
     QFont font(DrawnFamily(label.FontName));
     font.setPixelSize(label.PixelSize);
     P.setFont(font);
-    P.setPen(ToQColor(label.Color));
+    P.setPen(Ink(label.Color, Mapped(Canvas::kBackground)));
     P.drawText(QPointF(label.X, label.Y), QString::fromStdString(label.Chars));
   }
   void operator()(const DisplayList::SceneMark&) const {}
@@ -366,13 +389,27 @@ PictureFormat PictureFormatOf(const std::string& path) {
   return PictureFormat::Png;
 }
 
-void PaintDrawing(QPainter& painter, const DisplayList& drawing) {
+TColor PaperColor(TColor screen) {
+  switch (screen) {
+    case clGray:
+    case clSilver:
+      return clWhite;
+    case clOlive:
+      return kPaperLines;
+    case clYellow:
+      return kPaperAmber;
+    default:
+      return screen;
+  }
+}
+
+void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors) {
   // A vector file writes the painter's font with every group, texts or not, up to its end: the
   // same in the window program and sections-cli, whose application fonts differ.
   painter.setFont(QFont(QString::fromLatin1(kTextFamily)));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const Painter paint{painter};
+  const Painter paint{painter, colors};
   // The axes are drawn once, whatever the number of sections: of the Repeats that draw them
   // only the last, with its numbers and letters beneath the sections of its picture (from its
   // first section on) and its lines where it stands, over them.

@@ -64,9 +64,19 @@ inline constexpr double kSectionDotPixels = 4;      // the diameter of a section
 // How far, in pixels, a section's drawn curve may stray from the points it was traced through.
 inline constexpr double kCurveTolerance = 0.1;
 
+// The colours a picture is drawn in: the window's, or paper's, where the grey and silver grounds
+// are white, the olive box and axes dark, and every colour that would stand too faintly on
+// white (yellow) darkened.
+enum class Colors { Screen, Paper };
+
+// The colour of paper that stands for the window's colour; each section colour keeps at least a
+// 3:1 contrast on white (ContrastRatio).
+TColor PaperColor(TColor screen);
+
 // Draws the display list with painter, whose coordinates are canvas pixels: the vector form of
-// the picture. Marks draw nothing. Leaves the painter's font the text family.
-void PaintDrawing(QPainter& painter, const DisplayList& drawing);
+// the picture. Marks draw nothing. Leaves the painter's font the text family. On paper a text
+// whose colour would vanish on its cell is written in black or white, whichever stands out.
+void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors = Colors::Screen);
 
 // The file's contents: the canvas's pixels exactly for PNG; for SVG and PDF its display list at
 // the canvas's size. Throws std::logic_error for a vector format of a canvas that does not

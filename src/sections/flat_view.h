@@ -43,6 +43,9 @@ SectionResult ExplorerSection(const SectionState& state, Axis axis, int offset);
 // canvas of the section window's size with nothing else on it; state is not changed.
 std::vector<Point> ObliqueSectionPixels(const SectionState& state, Axis axis, int offset);
 
+// The side of one view of an atlas, in pixels.
+inline constexpr int kAtlasCellSide = 200;
+
 // The columns of an atlas of count sections: the smallest number whose square holds them.
 int AtlasColumns(int count);
 

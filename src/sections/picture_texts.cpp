@@ -14,17 +14,32 @@ struct CaptionWords {
   const char* Frequency;
   const char* Resolution;
   const char* Sections;  // the legend's heading
+  const char* Worksheet;
+  // An atlas's heading: these around the family's name.
+  const char* AtlasBefore;
+  const char* AtlasAfter;
 };
 
-constexpr CaptionWords kRussianWords{"частота", "коэффициент", "сечения"};
-constexpr CaptionWords kEnglishWords{"frequency", "coefficient", "sections"};
+constexpr CaptionWords kRussianWords{
+    "частота", "коэффициент", "сечения", "Сечения поверхности", "Сечения ", " в истинном виде"};
+constexpr CaptionWords kEnglishWords{"frequency", "coefficient",
+                                     "sections",  "Sections of the surface",
+                                     "Sections ", " in true shape"};
+
+const CaptionWords& WordsOf(MessageLanguage language) {
+  return language == MessageLanguage::Russian ? kRussianWords : kEnglishWords;
+}
+
+std::string FamilyName(Axis axis) {
+  return std::string(1, AxisLower(axis)) + " = h";
+}
 
 }  // namespace
 
 PictureCaption SectionPictureCaption(MessageLanguage language, const std::string& equation,
                                      int scale, int frequency, int resolution,
                                      const std::vector<Axis>& families) {
-  const CaptionWords& words = language == MessageLanguage::Russian ? kRussianWords : kEnglishWords;
+  const CaptionWords& words = WordsOf(language);
   PictureCaption caption;
   caption.Strip = {equation, "N = " + std::to_string(scale) + ", " + words.Frequency + ' ' +
                                  std::to_string(frequency) + ", " + words.Resolution + ' ' +
@@ -32,9 +47,18 @@ PictureCaption SectionPictureCaption(MessageLanguage language, const std::string
   if (families.empty()) return caption;
   caption.LegendHeading = words.Sections;
   for (const Axis axis : families) {
-    caption.Legend.push_back({SweepColor(axis), std::string(1, AxisLower(axis)) + " = h"});
+    caption.Legend.push_back({SweepColor(axis), FamilyName(axis)});
   }
   return caption;
+}
+
+std::string WorksheetTitle(MessageLanguage language) {
+  return WordsOf(language).Worksheet;
+}
+
+std::string AtlasHeading(MessageLanguage language, Axis axis) {
+  const CaptionWords& words = WordsOf(language);
+  return words.AtlasBefore + FamilyName(axis) + words.AtlasAfter;
 }
 
 std::vector<Axis> FamiliesDrawn(const DisplayList& drawing) {

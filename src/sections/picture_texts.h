@@ -17,6 +17,11 @@ PictureCaption SectionPictureCaption(MessageLanguage language, const std::string
                                      int scale, int frequency, int resolution,
                                      const std::vector<Axis>& families);
 
+// A worksheet's title over the equation ("Sections of the surface"), and the heading of a
+// family's atlas on the pages after the picture ("Sections z = h in true shape").
+std::string WorksheetTitle(MessageLanguage language);
+std::string AtlasHeading(MessageLanguage language, Axis axis);
+
 // The families of the sections marked since the last box on a recording, in the order x, y, z.
 std::vector<Axis> FamiliesDrawn(const DisplayList& drawing);
 
