@@ -19,6 +19,7 @@
 #include "app/texts.h"
 #include "scene/picture_file.h"
 #include "sections/flat_view.h"
+#include "sections/picture_texts.h"
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/section_observer.h"
@@ -224,17 +225,15 @@ void TForm8::DrawFamilyAtlas() {
   const int columns = AtlasColumns(static_cast<int>(offsets_.size()));
   const int cell = kViewSide / columns;
   DrawAtlas(State, Canvas, axis_, offsets_, cell);
-  // The current section's cell framed in white.
-  const int k = TrackBar1->Position();
-  const int left = (k % columns) * cell;
-  const int top = (k / columns) * cell;
-  Canvas.Pen = {clWhite, 1, PenStyle::Solid};
-  Canvas.MoveTo(left, top);
-  Canvas.LineTo(left + cell - 1, top);
-  Canvas.LineTo(left + cell - 1, top + cell - 1);
-  Canvas.LineTo(left, top + cell - 1);
-  Canvas.LineTo(left, top);
   Label2->SetCaption({});
+}
+
+std::optional<QRect> TForm8::SelectedCell() const {
+  if (!atlas_ || offsets_.empty()) return std::nullopt;
+  const int columns = AtlasColumns(static_cast<int>(offsets_.size()));
+  const int cell = kViewSide / columns;
+  const int k = TrackBar1->Position();
+  return QRect((k % columns) * cell, (k / columns) * cell, cell, cell);
 }
 
 void TForm8::UpdateOverlay() {
@@ -275,18 +274,31 @@ void TForm8::SavePictureClick() {
 }
 
 void TForm8::SavePictureTo(const QString& path) {
+  // The equation as typed for the title; the view's heading and description, or the atlas's
+  // equation and parameters, in the lesson's language, as the command line draws them again.
+  const Lesson& lesson = TheLesson->Get();
+  const MessageLanguage language = LanguageOf(lesson);
+  const PictureCaption caption =
+      atlas_ ? AtlasPictureCaption(language, lesson.Typed, State.Parameters.ScaleN,
+                                   State.Parameters.Frequency, State.Parameters.Resolution, axis_)
+             : ExplorerViewCaption(language, axis_,
+                                   static_cast<double>(Offset()) / State.Layout.UnitPx,
+                                   State.LastSection.Class);
   WritePictureFile(
-      *texts_, path, Canvas, PictureTitle(Recipe(), State.Layout.UnitPx),
-      [this](const std::string& fileName) { return AtlasCommandLine(Recipe(), fileName); }, {});
+      *texts_, path, Canvas, lesson.Typed,
+      [this](const std::string& fileName) { return AtlasCommandLine(Recipe(), fileName); },
+      caption);
 }
 
 AtlasRecipe TForm8::Recipe() const {
-  AtlasRecipe recipe{State.Parameters.SurfaceExpr,
+  const Lesson& lesson = TheLesson->Get();
+  AtlasRecipe recipe{lesson.Typed,
                      State.Parameters.ScaleN,
                      State.Parameters.Frequency,
                      State.Parameters.Resolution,
                      axis_,
-                     std::nullopt};
+                     std::nullopt,
+                     LanguageWord(LanguageOf(lesson))};
   if (!atlas_) recipe.Section = Offset();
   return recipe;
 }
@@ -305,6 +317,13 @@ void TForm8::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(clWindowGray));
   painter.drawImage(0, kViewTop, Canvas.View());
+  // The current section's cell of the atlas framed in white, on the window alone: a saved
+  // picture is the atlas as it is.
+  if (const std::optional<QRect> cell = SelectedCell()) {
+    painter.setPen(ToQColor(clWhite));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell->translated(0, kViewTop).adjusted(0, 0, -1, -1));
+  }
   (void)event;
 }
 

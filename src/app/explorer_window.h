@@ -85,6 +85,9 @@ class TForm8 : public TForm {
   bool AtlasShown() const { return atlas_; }
   // The flat frame of the section shown.
   const FlatFrame& Frame() const { return frame_; }
+  // The atlas's cell of the current section, in the view's pixels, which the window frames in
+  // white; nothing while one section is shown.
+  std::optional<QRect> SelectedCell() const;
   // Whether the family's marks are still being computed.
   bool MarksPending() const { return markTimer_.isActive(); }
 

@@ -488,7 +488,7 @@ std::string TForm7::RenderCommand(const std::string& fileName) const {
   // The picture's parameters as the sweeps read them from the lesson.
   const Lesson& lesson = TheLesson->Get();
   RenderRecipe recipe = RecipeOf(Canvas(), lesson.Typed, lesson.Frequency, lesson.Resolution);
-  if (LanguageOf(lesson) == MessageLanguage::Russian) recipe.Language = "ru";
+  recipe.Language = LanguageWord(LanguageOf(lesson));
   if (turned_) {
     recipe.View = ViewAngles{camera_.Azimuth, camera_.Elevation, camera_.Zoom, camera_.Perspective};
   }

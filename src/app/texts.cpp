@@ -8,10 +8,12 @@
 #include <QStringList>
 
 #include "sections/flat_frame.h"
+#include "sections/picture_texts.h"
 
 namespace sections {
 
 const LanguageTexts kRussianTexts = {
+    .Language = MessageLanguage::Russian,
     .Title = u"Сечения поверхности\n           плоскостями x=h, y=h, z=h\n       ",
     .ContinueCaption = u"продолжить",
     .Introduction =
@@ -59,11 +61,6 @@ const LanguageTexts kRussianTexts = {
     .ExplorerCommand = u"сечение",
     .AtlasCommand = u"атлас",
     .SectionView = u"сечение",
-    .NoSection = u"сечения нет",
-    .OnePoint = u"сечение - точка",
-    .ClosedCurves = u"замкнутых линий: ",
-    .OpenCurves = u"незамкнутых линий: ",
-    .Points = u"точек: ",
     .SavePictureCommand = u"Сохранить рисунок…",
     .SavePictureTitle = u"Сохранить рисунок",
     .PictureFilters = {u"Рисунок PNG (*.png)", u"Векторный рисунок SVG (*.svg)",
@@ -124,6 +121,7 @@ const LanguageTexts kRussianTexts = {
 };
 
 const LanguageTexts kEnglishTexts = {
+    .Language = MessageLanguage::English,
     .Title = u"Sections of a surface\n            by planes x=h, y=h, z=h",
     .ContinueCaption = u"to continue",
     .Introduction =
@@ -169,11 +167,6 @@ const LanguageTexts kEnglishTexts = {
     .ExplorerCommand = u"section",
     .AtlasCommand = u"atlas",
     .SectionView = u"section",
-    .NoSection = u"no section",
-    .OnePoint = u"the section is a point",
-    .ClosedCurves = u"closed curves: ",
-    .OpenCurves = u"open curves: ",
-    .Points = u"points: ",
     .SavePictureCommand = u"Save picture…",
     .SavePictureTitle = u"Save picture",
     .PictureFilters = {u"PNG picture (*.png)", u"SVG vector picture (*.svg)",
@@ -336,14 +329,7 @@ QString AboveBoundMessage(const LanguageTexts& texts, const QString& m) {
 }
 
 QString ShapeDescription(const LanguageTexts& texts, const SectionShape& shape) {
-  if (shape.Empty()) return texts.NoSection.toString();
-  if (shape == SectionShape{0, 0, 1}) return texts.OnePoint.toString();
-  QStringList parts;
-  if (shape.Closed > 0)
-    parts.push_back(texts.ClosedCurves.toString() + QString::number(shape.Closed));
-  if (shape.Open > 0) parts.push_back(texts.OpenCurves.toString() + QString::number(shape.Open));
-  if (shape.Points > 0) parts.push_back(texts.Points.toString() + QString::number(shape.Points));
-  return parts.join(u", ");
+  return QString::fromStdString(sections::ShapeDescription(texts.Language, shape));
 }
 
 QString FrequencyZeroMessage(const LanguageTexts& texts) {

@@ -15,6 +15,7 @@ namespace sections {
 
 // Every text the user sees, in the two languages of the program.
 struct LanguageTexts {
+  MessageLanguage Language;
   QStringView Title;  // the program's title on the title page, two lines
   QStringView ContinueCaption;
   QStringView Introduction;
@@ -40,11 +41,6 @@ struct LanguageTexts {
   QStringView ExplorerCommand;  // opens the explorer of one section at a time
   QStringView AtlasCommand;     // the explorer's toggle to the atlas of the family
   QStringView SectionView;      // and back to one section
-  QStringView NoSection;
-  QStringView OnePoint;
-  QStringView ClosedCurves;  // followed by the count
-  QStringView OpenCurves;
-  QStringView Points;
   // Saving the section window's picture.
   QStringView SavePictureCommand;  // the context menu's entry
   QStringView SavePictureTitle;    // the file dialog's title
@@ -146,8 +142,8 @@ QString PictureDescription(const LanguageTexts& texts, const std::vector<Section
 QString WindowTitle(const LanguageTexts& texts, QStringView page);
 
 using SectionShape = SectionClass;
-// What a section consists of, as the explorer describes it: "no section", "a point", or the
-// counts of closed curves, open curves and points that it has.
+// What a section consists of, as the explorer describes it, in the language of texts
+// (sections::ShapeDescription).
 QString ShapeDescription(const LanguageTexts& texts, const SectionShape& shape);
 
 // Texts that are the same in both languages.

@@ -11,6 +11,7 @@
 #include "scene/layout.h"
 #include "scene/picture_file.h"
 #include "sections/flat_view.h"
+#include "sections/picture_texts.h"
 #include "sections/recipe.h"
 #include "sections/section_state.h"
 
@@ -19,13 +20,16 @@ namespace sections::cli {
 const char* const kAtlasUsage =
     "usage: sections-cli atlas --scale N --frequency F [--resolution R]\n"
     "         --axis x|y|z [--expr EQUATION | --surface KEY] [--section OFFSET]\n"
-    "         [--describe] -o FILE.png|FILE.svg|FILE.pdf\n"
+    "         [--describe] [--lang ru|en] -o FILE.png|FILE.svg|FILE.pdf\n"
     "  draws every section of the family that the section window's sweep of the\n"
     "  axis draws, each in true shape on its own plane, labelled with its h, in a\n"
-    "  grid of small views; --section draws the one section at OFFSET pixels\n"
-    "  (h times the unit length) alone, as the explorer shows it.\n"
+    "  grid of small views, with the equation and the parameters in a strip under\n"
+    "  it; --section draws the one section at OFFSET pixels (h times the unit\n"
+    "  length) alone, as the explorer shows it, its h over it and what it consists\n"
+    "  of under it.\n"
     "  --describe prints what the explorer finds each section drawn to consist\n"
     "  of, a line each: z=0.500 closed 1.\n"
+    "  --lang chooses the language of the words the picture carries (default en).\n"
     "  Defaults: R 1, the sample surface.\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures,\n"
     "  any other name a PNG of its pixels.\n";
@@ -105,12 +109,24 @@ int RunAtlas(const std::vector<std::string>& args) {
         std::cout << DescribeSection(ExplorerSection(state, axis, offset)) << '\n';
     }
   });
-  const AtlasRecipe recipe{
-      command.Expr, command.Drawing.Scale, command.Drawing.Frequency, command.Drawing.Resolution,
-      axis,         options->Section};
-  const PictureInfo info{PictureTitle(recipe, layout->UnitPx),
-                         AtlasCommandLine(recipe, FileNameOf(command.Output)),
-                         {}};
+  const AtlasRecipe recipe{command.Typed,
+                           command.Drawing.Scale,
+                           command.Drawing.Frequency,
+                           command.Drawing.Resolution,
+                           axis,
+                           options->Section,
+                           LanguageWord(command.Language)};
+  PictureCaption caption =
+      options->Section
+          ? ExplorerViewCaption(command.Language, axis,
+                                static_cast<double>(*options->Section) / layout->UnitPx,
+                                state.LastSection.Class)
+          : AtlasPictureCaption(command.Language, command.Typed, command.Drawing.Scale,
+                                command.Drawing.Frequency, command.Drawing.Resolution, axis);
+  // A section that faulted has no description to give.
+  if (status != 0) caption.Description.clear();
+  const PictureInfo info{command.Typed, AtlasCommandLine(recipe, FileNameOf(command.Output)),
+                         caption};
   return WritePicture(command, canvas, info, status);
 }
 

@@ -170,7 +170,7 @@ int RunRender(const std::vector<std::string>& given) {
       RecipeOf(canvas, command.Expr, command.Drawing.Frequency, command.Drawing.Resolution);
   recipe.View = options->View;
   recipe.Expr = command.Typed;
-  if (command.Language == MessageLanguage::Russian) recipe.Language = "ru";
+  recipe.Language = LanguageWord(command.Language);
   PictureInfo info{command.Typed, RenderCommandLine(recipe, FileNameOf(command.Output)),
                    SectionPictureCaption(command.Language, command.Typed, command.Drawing.Scale,
                                          command.Drawing.Frequency, command.Drawing.Resolution,

@@ -239,8 +239,15 @@ QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
     writer.write(image);
     return bytes;
   }
-  // The caption goes into the margins of a copy; the pixels of the drawing stay as they are.
+  // The caption goes into the margins of a copy, or the strip added under it; the pixels of the
+  // drawing stay as they are.
   QImage annotated = image.convertToFormat(QImage::Format_RGB32);
+  if (info.Caption.StripAdded) {
+    QImage taller(CaptionedSize(image.size(), info.Caption), QImage::Format_RGB32);
+    taller.fill(ToQColor(Canvas::kBackground));
+    QPainter(&taller).drawImage(0, 0, annotated);
+    annotated = std::move(taller);
+  }
   {
     QPainter painter(&annotated);
     PaintCaption(painter, info.Caption, annotated.size());
@@ -249,7 +256,20 @@ QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
   return bytes;
 }
 
-QByteArray SvgBytes(const DisplayList& drawing, QSize size, const PictureInfo& info) {
+// Paints the drawing of that size and the caption on a page of the captioned size.
+void PaintCaptioned(QPainter& painter, const DisplayList& drawing, QSize size,
+                    const PictureCaption& caption) {
+  PaintDrawing(painter, drawing);
+  const QSize page = CaptionedSize(size, caption);
+  if (page != size) {
+    painter.fillRect(QRect(0, size.height(), page.width(), page.height() - size.height()),
+                     ToQColor(Canvas::kBackground));
+  }
+  PaintCaption(painter, caption, page);
+}
+
+QByteArray SvgBytes(const DisplayList& drawing, QSize drawn, const PictureInfo& info) {
+  const QSize size = CaptionedSize(drawn, info.Caption);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -262,8 +282,7 @@ QByteArray SvgBytes(const DisplayList& drawing, QSize size, const PictureInfo& i
   generator.setTitle(QString::fromStdString(info.Title).toHtmlEscaped());
   generator.setDescription(QString::fromStdString(info.Command).toHtmlEscaped());
   QPainter painter(&generator);
-  PaintDrawing(painter, drawing);
-  PaintCaption(painter, info.Caption, size);
+  PaintCaptioned(painter, drawing, drawn, info.Caption);
   painter.end();
   return bytes;
 }
@@ -319,7 +338,8 @@ void AddPdfSubject(QByteArray& pdf, const QString& subject) {
          "\n%%EOF\n";
 }
 
-QByteArray PdfBytes(const DisplayList& drawing, QSize size, const PictureInfo& info) {
+QByteArray PdfBytes(const DisplayList& drawing, QSize drawn, const PictureInfo& info) {
+  const QSize size = CaptionedSize(drawn, info.Caption);
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -332,8 +352,7 @@ QByteArray PdfBytes(const DisplayList& drawing, QSize size, const PictureInfo& i
     writer.setTitle(QString::fromStdString(info.Title));
     writer.setCreator(QStringLiteral("Surface Sections"));
     QPainter painter(&writer);
-    PaintDrawing(painter, drawing);
-    PaintCaption(painter, info.Caption, size);
+    PaintCaptioned(painter, drawing, drawn, info.Caption);
     painter.end();
   }
   AddPdfSubject(bytes, QString::fromStdString(info.Command));
@@ -379,6 +398,10 @@ void PaintCaption(QPainter& painter, const PictureCaption& caption, QSize size) 
     text(8, size.height() - line - 2, clBlack, caption.Description, size.width() - 16);
   }
   painter.restore();
+}
+
+QSize CaptionedSize(QSize drawing, const PictureCaption& caption) {
+  return caption.StripAdded ? drawing.grownBy(QMargins(0, 0, 0, kCaptionStripRows)) : drawing;
 }
 
 PictureFormat PictureFormatOf(const std::string& path) {

@@ -29,6 +29,9 @@ PictureFormat PictureFormatOf(const std::string& path);
 // a description under it. Texts are UTF-8.
 struct PictureCaption {
   std::vector<std::string> Strip;
+  // The strip's rows are added under a picture that has no margin for it (the atlas), in the
+  // canvas's background colour.
+  bool StripAdded = false;
   std::string LegendHeading;
   struct Entry {
     TColor Color = 0;
@@ -46,6 +49,10 @@ inline constexpr int kCaptionColumnWidth = 89;
 
 // Draws the caption on a picture of that size; nothing where it is empty.
 void PaintCaption(QPainter& painter, const PictureCaption& caption, QSize size);
+
+// The size of a file's picture of a drawing of that size with the caption: taller by the strip
+// where the caption adds it.
+QSize CaptionedSize(QSize drawing, const PictureCaption& caption);
 
 // What a picture file carries besides the picture.
 struct PictureInfo {

@@ -5,7 +5,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "sections/flat_frame.h"
 #include "sections/sweep.h"
 
 namespace sections {
@@ -49,6 +48,10 @@ std::size_t WholeFamilyAt(const std::vector<DisplayList::SectionMark>& sections,
 }
 
 }  // namespace
+
+std::string LanguageWord(MessageLanguage language) {
+  return language == MessageLanguage::Russian ? "ru" : "";
+}
 
 std::string NumberWord(double value) {
   char text[64];
@@ -118,18 +121,8 @@ std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& outpu
                      std::to_string(recipe.Resolution) + " --axis " + AxisWord(recipe.Axis) +
                      " --expr " + ShellWord(recipe.Expr);
   if (recipe.Section) line += " --section " + std::to_string(*recipe.Section);
+  if (!recipe.Language.empty()) line += " --lang " + recipe.Language;
   return line + " -o " + ShellWord(output);
-}
-
-std::string PictureTitle(const std::string& expr) {
-  return expr + " = 0";
-}
-
-std::string PictureTitle(const AtlasRecipe& recipe, int unitPx) {
-  const std::string plane =
-      recipe.Section ? FlatHeading(recipe.Axis, static_cast<double>(*recipe.Section) / unitPx)
-                     : std::string(1, AxisWord(recipe.Axis)) + " = h";
-  return PictureTitle(recipe.Expr) + ", " + plane;
 }
 
 }  // namespace sections

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/axis.h"
+#include "expr/checker.h"
 #include "scene/canvas.h"
 #include "scene/display_list.h"
 #include "scene/layout.h"
@@ -37,6 +38,9 @@ struct ViewAngles {
   bool Perspective = false;
   friend bool operator==(const ViewAngles&, const ViewAngles&) = default;
 };
+
+// The --lang word of a picture in language: "ru", or empty for English, the default.
+std::string LanguageWord(MessageLanguage language);
 
 // A number of a command line: the shortest text that reads back as the same double, in any
 // locale.
@@ -82,16 +86,12 @@ struct AtlasRecipe {
   int Resolution = 1;
   sections::Axis Axis = sections::Axis::Z;
   std::optional<int> Section;
+  // "ru" for a picture that speaks Russian; empty for English.
+  std::string Language;
 };
 
 // The command line that draws the recipe into the file output ("sections-cli atlas --scale 5
 // ... -o output"), quoted as RenderCommandLine quotes.
 std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& output);
-
-// The title of a picture of the surface expr = 0.
-std::string PictureTitle(const std::string& expr);
-// The title of the atlas recipe's picture on a layout of unitPx pixels per unit: the surface
-// and the plane, "2*z-x^2+y^2 = 0, z = 0.500", or the family, "2*z-x^2+y^2 = 0, z = h".
-std::string PictureTitle(const AtlasRecipe& recipe, int unitPx);
 
 }  // namespace sections

@@ -1,6 +1,8 @@
 // Saving the section window's picture and the explorer's view: the files, the command line they
 // carry, the dialog, the confirmation, the context menu and the error box.
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -13,6 +15,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -20,6 +24,7 @@
 #include "app_fixture.h"
 #include "command_files.h"
 #include "scene/canvas.h"
+#include "scene/picture_file.h"
 #include "section_log.h"
 
 namespace sections {
@@ -101,38 +106,159 @@ TEST_F(SavePictureTest, PngIsTheCanvasAndItsCommandDrawsItAgain) {
   EXPECT_TRUE(errors.empty());
 }
 
-// The explorer's view at z = 0.5 is saved as its canvas with the atlas command of that one
-// section, which draws it again byte for byte; the atlas view as a vector picture with the
-// family's command and its sections as lines in the family's colour.
-TEST_F(SavePictureTest, ExplorerViewIsSavedWithTheCommandThatDrawsItAgain) {
-  OpenSectionWindow(u"5"_s, u"2"_s, u"1"_s);
+// A picture file's title, the command line it carries, and its texts run together (in an SVG
+// a line of two scripts is two texts).
+struct SvgWords {
+  QString Title;
+  QString Command;
+  QString Texts;
+};
+
+SvgWords WordsOf(const QByteArray& svg) {
+  SvgWords words;
+  QXmlStreamReader xml(svg);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"title") {
+      words.Title = xml.readElementText();
+    } else if (xml.isStartElement() && xml.name() == u"desc") {
+      words.Command = xml.readElementText();
+    } else if (xml.isCharacters() && !xml.isWhitespace()) {
+      words.Texts += xml.text();
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return words;
+}
+
+// A PDF's Title (pdfinfo) and its text run together (pdftotext), or nothing without poppler.
+std::optional<SvgWords> PdfWords(const QString& path) {
+  const auto run = [](const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromUtf8(process.readAllStandardOutput());
+  };
+  const QString pdfinfo = QStandardPaths::findExecutable(u"pdfinfo"_s);
+  const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+  if (pdfinfo.isEmpty() || pdftotext.isEmpty()) return std::nullopt;
+  SvgWords words;
+  const QRegularExpression title(u"^Title:\\s*(.*)$"_s, QRegularExpression::MultilineOption);
+  words.Title = title.match(run(pdfinfo, {u"-enc"_s, u"UTF-8"_s, path})).captured(1);
+  words.Texts = run(pdftotext, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s}).simplified();
+  words.Texts.remove(u' ');
+  return words;
+}
+
+// What the explorer's saved pictures say in each language of the lesson.
+struct ExplorerWords {
+  const char* name;
+  int code;              // the title page's language button
+  const char* language;  // on the command line
+  const char* description;
+  const char* parameters;  // in the atlas's strip
+};
+
+void PrintTo(const ExplorerWords& words, std::ostream* out) {
+  *out << words.name;
+}
+
+class ExplorerSaveTest : public AppTest, public ::testing::WithParamInterface<ExplorerWords> {};
+
+// The explorer's view at z = 0.5 is saved with its heading over it and its description under it,
+// in the lesson's language, the canvas's pixels between them, titled with the equation as typed
+// and carrying the atlas command of that one section, which draws it again byte for byte. The
+// atlas is saved as the atlas alone, without the white frame that marks the current section in
+// the window, with the equation and the parameters in a strip added under it; as a vector
+// picture with the family's command and its sections as lines in the family's colour.
+TEST_P(ExplorerSaveTest, SavesSayWhatTheyShowInTheLessonsLanguage) {
+  const ExplorerWords& words = GetParam();
+  const QString equation = u"2*z=x^2-y^2"_s;
+  const QString heading = u"z = 0.500"_s;
+  const QString description = QString::fromUtf8(words.description);
+  const QString parameters = QString::fromUtf8(words.parameters);
+  WalkToSummary(words.code, u"5"_s, u"2"_s, u"1"_s);
+  Click(Form6->BitBtn1);
   Click(Form7->BitBtn9);
   QTest::keyClick(Form8->TrackBar1, Qt::Key_Up);
   ASSERT_EQ(Form8->Offset(), 13);
+  ASSERT_EQ(Form8->Label2->Caption(), description);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString view = dir.filePath(u"view.png"_s);
-  ASSERT_TRUE(Application.Dispatch([&] { Form8->SavePictureTo(view); }));
-  const QImage image = QImageReader(view).read();
-  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), Form8->Canvas.ToImage());
-  EXPECT_EQ(image.text(u"Title"_s), u"2*z-x^2+y^2 = 0, z = 0.500"_s);
-  const QString command = image.text(u"Description"_s);
+  const auto save = [&](const QString& name) {
+    EXPECT_TRUE(Application.Dispatch([&] { Form8->SavePictureTo(dir.filePath(name)); }));
+    return dir.filePath(name);
+  };
+
+  const QString view = save(u"view.png"_s);
+  const QImage image = QImageReader(view).read().convertToFormat(QImage::Format_RGB32);
+  const QImage canvas = Form8->Canvas.ToImage();
+  ASSERT_EQ(image.size(), canvas.size());
+  const QRect between(0, 24, canvas.width(), canvas.height() - 2 * 24);
+  EXPECT_EQ(image.copy(between), canvas.copy(between));
+  EXPECT_NE(image.copy(0, 0, 300, 24), canvas.copy(0, 0, 300, 24));      // the heading
+  EXPECT_NE(image.copy(0, 580, 300, 20), canvas.copy(0, 580, 300, 20));  // the description
+  EXPECT_EQ(QImageReader(view).read().text(u"Title"_s), equation);
+  const QString command = QImageReader(view).read().text(u"Description"_s);
   EXPECT_EQ(command.toStdString(),
             "sections-cli atlas --scale 5 --frequency 2 --resolution 1 --axis z --expr "
-            "'2*z-x^2+y^2' --section 13 -o view.png");
+            "'2*z=x^2-y^2' --section 13" +
+                std::string(words.language) + " -o view.png");
   EXPECT_EQ(FileOfCommand(command, u"view.png"_s), Contents(view));
+  const SvgWords svg = WordsOf(Contents(save(u"view.svg"_s)));
+  EXPECT_EQ(svg.Title, equation);
+  EXPECT_TRUE(svg.Texts.contains(heading) && svg.Texts.contains(description))
+      << svg.Texts.toStdString();
+  if (const std::optional<SvgWords> pdf = PdfWords(save(u"view.pdf"_s))) {
+    EXPECT_EQ(pdf->Title, equation);
+    for (QString text : {heading, description})
+      EXPECT_TRUE(pdf->Texts.contains(text.remove(u' '))) << pdf->Texts.toStdString();
+  }
 
-  Click(Form8->BitBtn4);  // the atlas
-  const QString atlas = dir.filePath(u"atlas.svg"_s);
-  ASSERT_TRUE(Application.Dispatch([&] { Form8->SavePictureTo(atlas); }));
-  const QByteArray svg = Contents(atlas);
+  Click(Form8->BitBtn4);  // the atlas, its z = 0.500 framed in white on the window
+  const QRect cell = Form8->SelectedCell().value_or(QRect());
+  ASSERT_EQ(cell, QRect(450, 150, 150, 150));  // 13 views, 4 a row
+  const QImage shown = Form8->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage atlas =
+      QImageReader(save(u"atlas.png"_s)).read().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(atlas.size(), QSize(600, 600 + kCaptionStripRows));
+  EXPECT_EQ(atlas.copy(0, 0, 600, 600), Form8->Canvas.ToImage());
+  int framedOnWindow = 0;
+  int framedInFile = 0;
+  for (int x = cell.left(); x <= cell.right(); ++x) {
+    for (const int y : {cell.top(), cell.bottom()}) {
+      framedOnWindow += shown.pixel(x, y + TForm8::kViewTop) == qRgb(255, 255, 255) ? 1 : 0;
+      framedInFile += atlas.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(framedOnWindow, 2 * cell.width());
+  EXPECT_LT(framedInFile, cell.width() / 2);
+  const QByteArray atlasSvg = Contents(save(u"atlas.svg"_s));
   EXPECT_TRUE(
-      svg.contains("<desc>sections-cli atlas --scale 5 --frequency 2 --resolution 1 "
-                   "--axis z --expr '2*z-x^2+y^2' -o atlas.svg</desc>"))
-      << svg.left(2000).toStdString();
-  EXPECT_GE(CurvesIn(svg, clBlue), 13);  // at least a line for each of the 13 sections
+      atlasSvg.contains("<desc>sections-cli atlas --scale 5 --frequency 2 --resolution 1 "
+                        "--axis z --expr '2*z=x^2-y^2'" +
+                        QByteArray(words.language) + " -o atlas.svg</desc>"))
+      << atlasSvg.left(2000).toStdString();
+  EXPECT_GE(CurvesIn(atlasSvg, clBlue), 13);  // at least a line for each of the 13 sections
+  const SvgWords atlasWords = WordsOf(atlasSvg);
+  EXPECT_EQ(atlasWords.Title, equation);
+  EXPECT_TRUE(atlasWords.Texts.contains(equation) && atlasWords.Texts.contains(parameters))
+      << atlasWords.Texts.toStdString();
+  if (const std::optional<SvgWords> pdf = PdfWords(save(u"atlas.pdf"_s))) {
+    EXPECT_EQ(pdf->Title, equation);
+    QString spaced = parameters;
+    EXPECT_TRUE(pdf->Texts.contains(spaced.remove(u' '))) << pdf->Texts.toStdString();
+  }
   EXPECT_TRUE(errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothLanguages, ExplorerSaveTest,
+    ::testing::Values(ExplorerWords{"English", 2, "", "open curves: 2",
+                                    "N = 5, frequency 2, coefficient 1, sections z = h"},
+                      ExplorerWords{"Russian", 1, " --lang ru", "незамкнутых линий: 2",
+                                    "N = 5, частота 2, коэффициент 1, сечения z = h"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavePictureTest, VectorFilesCarryTheCommandToo) {
   OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);

@@ -325,18 +325,17 @@ TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
             "--zoom 1.2100000000000002 --perspective -o a.png");
 }
 
-// The atlas of a family, or one section alone with its h in the title.
-TEST(PictureRecipe, AtlasCommandLineAndTitle) {
-  AtlasRecipe recipe{"x^2+y^2+z^2-4", 5, 2, 20, Axis::Y, std::nullopt};
+// The atlas of a family, or one section alone, in the picture's language.
+TEST(PictureRecipe, AtlasCommandLine) {
+  AtlasRecipe recipe{"x^2+y^2+z^2=4", 5, 2, 20, Axis::Y, std::nullopt, {}};
   EXPECT_EQ(AtlasCommandLine(recipe, "a b.svg"),
             "sections-cli atlas --scale 5 --frequency 2 --resolution 20 --axis y --expr "
-            "'x^2+y^2+z^2-4' -o 'a b.svg'");
-  EXPECT_EQ(PictureTitle(recipe, 26), "x^2+y^2+z^2-4 = 0, y = h");
+            "'x^2+y^2+z^2=4' -o 'a b.svg'");
   recipe.Section = -13;
+  recipe.Language = LanguageWord(MessageLanguage::Russian);
   EXPECT_EQ(AtlasCommandLine(recipe, "a.png"),
             "sections-cli atlas --scale 5 --frequency 2 --resolution 20 --axis y --expr "
-            "'x^2+y^2+z^2-4' --section -13 -o a.png");
-  EXPECT_EQ(PictureTitle(recipe, 26), "x^2+y^2+z^2-4 = 0, y = -0.500");
+            "'x^2+y^2+z^2=4' --section -13 --lang ru -o a.png");
 }
 
 }  // namespace
