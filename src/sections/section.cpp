@@ -218,6 +218,45 @@ class CoarseRows {
   std::vector<std::size_t> indices_;
 };
 
+// The sign changes between neighbouring grid points of the cache's rows that a pass's rules are
+// about to walk to, decided ahead by the section's checks in one batch: along column a from row
+// b to b2 (South), or along row b from column a to a2.
+class AheadPairs {
+ public:
+  explicit AheadPairs(const SectionContext& context) : context_(context) {
+    on_ = context.Checks && context.Sampler && context.Checks->Decides(context);
+  }
+  void Column(int a, int b, int b2) {
+    if (!on_) return;
+    const std::size_t i = static_cast<std::size_t>(a - context_.Sampler->Left());
+    std::int8_t above = context_.Sampler->RowSigns(b)[i];
+    for (int walk = b; walk < b2; ++walk) {
+      const std::int8_t below = context_.Sampler->RowSigns(walk + 1)[i];
+      if (Opposite(above, below)) pairs_.push_back({a, walk, true});
+      above = below;
+    }
+  }
+  void Row(int b, int a, int a2) {
+    if (!on_) return;
+    const std::int8_t* const signs = context_.Sampler->RowSigns(b) - context_.Sampler->Left();
+    for (int walk = a; walk < a2; ++walk) {
+      if (Opposite(signs[walk], signs[walk + 1])) pairs_.push_back({walk, b, false});
+    }
+  }
+  void Decide() {
+    if (!pairs_.empty()) context_.Checks->DecideAhead(context_, pairs_);
+    pairs_.clear();
+  }
+
+ private:
+  static bool Opposite(std::int8_t first, std::int8_t second) {
+    return (first == 1 && second == -1) || (first == -1 && second == 1);
+  }
+  const SectionContext& context_;
+  bool on_ = false;
+  std::vector<SectionChecks::GridPair> pairs_;
+};
+
 // Counts the samples of intervals passed over: two each, as SignAt would.
 void PassOver(const SectionContext& context, std::size_t intervals) {
   context.State.Counters.Samples += 2 * intervals;
@@ -259,6 +298,12 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
     }
   }
   std::sort(needed.begin(), needed.end());
+  AheadPairs ahead(context);
+  for (const std::size_t n : needed) {
+    const Interval& interval = intervals[n % perColumn];
+    ahead.Column(columns[n / perColumn], interval.From, interval.To);
+  }
+  ahead.Decide();
   std::size_t next = 0;
   for (const std::size_t n : needed) {
     PassOver(context, n - next);
@@ -277,6 +322,16 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
       CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column);
   const std::vector<int> columns = EndsOf(intervals);
   const CoarseRows signs(context, rows, columns);
+  if (signs.Ready()) {
+    AheadPairs ahead(context);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      for (std::size_t k = 0; k < intervals.size(); ++k) {
+        if (NeedsRules(signs.At(r, k), signs.At(r, k + 1)))
+          ahead.Row(rows[r], intervals[k].From, intervals[k].To);
+      }
+    }
+    ahead.Decide();
+  }
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::size_t passed = 0;
     for (std::size_t k = 0; k < intervals.size(); ++k) {

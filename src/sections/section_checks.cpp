@@ -39,59 +39,119 @@ struct Magnitude {
   bool positive = false;
 };
 
-// The verdict of DecideCrossing taken from the Doubles of CompiledExpr::Approximate, visiting
-// the same points in the same order: set only where every comparison that DecideCrossing makes
-// comes out the same for every value within the bounds, and no point may be undefined or fault.
+// The verdict of DecideCrossing taken from the Doubles of CompiledExpr::Approximate (or
+// ApproximateEach), visiting the same points in the same order, one point at a time, so that
+// many intervals can be halved side by side: a verdict only where every comparison that
+// DecideCrossing makes comes out the same for every value within the bounds, and no point may be
+// undefined or fault.
+class BoundedHalving {
+ public:
+  enum class State : std::uint8_t { Running, Decided, Undecided };
+
+  BoundedHalving(const SpacePoint& p, const SpacePoint& q) : lo_(p), hi_(q), next_(p) {}
+
+  // The point whose value Take expects; the interval's ends first.
+  const SpacePoint& Next() const { return next_; }
+  // Takes the approximation at Next() (ok as Approximate returned).
+  State Take(bool ok, double value, double bound) {
+    ++evaluations_;
+    // A sign in doubt (a zero among them) is left to the exact evaluations.
+    if (!ok || !(std::fabs(value) > bound)) return state_ = State::Undecided;
+    // The ends of the magnitude, widened by more than their rounding.
+    const double magnitude = std::fabs(value);
+    const Magnitude v{(magnitude - bound) * (1 - 0x1p-50), (magnitude + bound) * (1 + 0x1p-50),
+                      value > 0};
+    if (evaluations_ == 1) {
+      vlo_ = v;
+      next_ = hi_;
+      return state_;
+    }
+    if (evaluations_ == 2) {
+      vhi_ = v;
+      if (vlo_.positive == vhi_.positive) return Decide(CrossingVerdict::SameSide);
+      firstPositive_ = vlo_.positive;
+      firstLo_ = std::max(vlo_.lo, vhi_.lo);
+      firstHi_ = std::max(vlo_.hi, vhi_.hi);
+      // A quarter of a small bound would round.
+      if (!(firstLo_ >= 0x1p-900)) return state_ = State::Undecided;
+      largestLo_ = firstLo_;
+      largestHi_ = firstHi_;
+      return Advance();
+    }
+    if (v.positive == firstPositive_) {
+      lo_ = next_;
+      vlo_ = v;
+    } else {
+      hi_ = next_;
+      vhi_ = v;
+    }
+    largestLo_ = std::max(vlo_.lo, vhi_.lo);
+    largestHi_ = std::max(vlo_.hi, vhi_.hi);
+    if (largestHi_ <= firstLo_ / 4) return Decide(CrossingVerdict::Crossing);
+    if (!(largestLo_ > firstHi_ / 4)) return state_ = State::Undecided;
+    ++halvings_;
+    return Advance();
+  }
+  CrossingVerdict Verdict() const { return verdict_; }
+  std::uint64_t Evaluations() const { return evaluations_; }
+
+ private:
+  State Decide(CrossingVerdict verdict) {
+    verdict_ = verdict;
+    return state_ = State::Decided;
+  }
+  // The next midpoint, or the verdict once the halvings are done.
+  State Advance() {
+    if (halvings_ < kMostHalvings) {
+      next_ = Midpoint(lo_, hi_);
+      if (next_ != lo_ && next_ != hi_) return state_;
+    }
+    if (largestLo_ >= firstHi_) return Decide(CrossingVerdict::Jump);
+    if (largestHi_ < firstLo_) return Decide(CrossingVerdict::Uncertain);
+    return state_ = State::Undecided;
+  }
+
+  SpacePoint lo_;
+  SpacePoint hi_;
+  SpacePoint next_;
+  Magnitude vlo_;
+  Magnitude vhi_;
+  bool firstPositive_ = false;
+  double firstLo_ = 0;
+  double firstHi_ = 0;
+  double largestLo_ = 0;
+  double largestHi_ = 0;
+  int halvings_ = 0;
+  std::uint64_t evaluations_ = 0;
+  State state_ = State::Running;
+  CrossingVerdict verdict_ = CrossingVerdict::Uncertain;
+};
+
 std::optional<CrossingVerdict> DecideFromBounds(const CompiledExpr& expr, const SpacePoint& p,
                                                 const SpacePoint& q, std::uint64_t& evaluations) {
-  // The ends of a magnitude, widened by more than their rounding.
-  constexpr double kDown = 1 - 0x1p-50;
-  constexpr double kUp = 1 + 0x1p-50;
-  const auto at = [&](const SpacePoint& s) -> std::optional<Magnitude> {
-    ++evaluations;
+  BoundedHalving halving(p, q);
+  BoundedHalving::State state = BoundedHalving::State::Running;
+  while (state == BoundedHalving::State::Running) {
+    const SpacePoint& s = halving.Next();
     double value = 0;
     double bound = 0;
-    // A sign in doubt (a zero among them) is left to the exact evaluations.
-    if (!expr.Approximate(s.X, s.Y, s.Z, value, bound) || !(std::fabs(value) > bound))
-      return std::nullopt;
-    const double magnitude = std::fabs(value);
-    return Magnitude{(magnitude - bound) * kDown, (magnitude + bound) * kUp, value > 0};
-  };
-  const std::optional<Magnitude> vp = at(p);
-  if (!vp) return std::nullopt;
-  const std::optional<Magnitude> vq = at(q);
-  if (!vq) return std::nullopt;
-  if (vp->positive == vq->positive) return CrossingVerdict::SameSide;
-  const double firstLo = std::max(vp->lo, vq->lo);
-  const double firstHi = std::max(vp->hi, vq->hi);
-  // A quarter of a small bound would round.
-  if (!(firstLo >= 0x1p-900)) return std::nullopt;
-  SpacePoint lo = p;
-  SpacePoint hi = q;
-  Magnitude vlo = *vp;
-  Magnitude vhi = *vq;
-  double largestLo = firstLo;
-  double largestHi = firstHi;
-  for (int k = 0; k < kMostHalvings; ++k) {
-    const SpacePoint m = Midpoint(lo, hi);
-    if (m == lo || m == hi) break;
-    const std::optional<Magnitude> v = at(m);
-    if (!v) return std::nullopt;
-    if (v->positive == vp->positive) {
-      lo = m;
-      vlo = *v;
-    } else {
-      hi = m;
-      vhi = *v;
-    }
-    largestLo = std::max(vlo.lo, vhi.lo);
-    largestHi = std::max(vlo.hi, vhi.hi);
-    if (largestHi <= firstLo / 4) return CrossingVerdict::Crossing;
-    if (!(largestLo > firstHi / 4)) return std::nullopt;
+    const bool ok = expr.Approximate(s.X, s.Y, s.Z, value, bound);
+    state = halving.Take(ok, value, bound);
   }
-  if (largestLo >= firstHi) return CrossingVerdict::Jump;
-  if (largestHi < firstLo) return CrossingVerdict::Uncertain;
-  return std::nullopt;
+  if (state == BoundedHalving::State::Undecided) return std::nullopt;
+  evaluations += halving.Evaluations();
+  return halving.Verdict();
+}
+
+// A cached verdict decided ahead and not yet counted: kAhead + 1 + its evaluations (at most
+// two ends and every halving) times the verdicts + the verdict.
+constexpr int kVerdicts = 5;
+constexpr int kAhead = kVerdicts;
+static_assert(kAhead + 1 + (kMostHalvings + 2) * kVerdicts + kVerdicts - 1 <= 255);
+
+std::uint8_t Ahead(const DecidedCrossing& decided) {
+  return static_cast<std::uint8_t>(kAhead + 1 + static_cast<int>(decided.Evaluations) * kVerdicts +
+                                   static_cast<int>(decided.Verdict));
 }
 
 }  // namespace
@@ -114,11 +174,63 @@ std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict) {
 
 CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
                                std::uint64_t& evaluations) {
-  const std::uint64_t before = evaluations;
   if (const std::optional<CrossingVerdict> verdict = DecideFromBounds(expr, p, q, evaluations))
     return *verdict;
-  evaluations = before;
   return DecideCrossingExactly(expr, p, q, evaluations);
+}
+
+void DecideCrossings(const CompiledExpr& expr, std::span<const CrossingInterval> intervals,
+                     std::vector<DecidedCrossing>& decided) {
+  std::vector<BoundedHalving> halvings;
+  halvings.reserve(intervals.size());
+  for (const CrossingInterval& interval : intervals) halvings.emplace_back(interval.P, interval.Q);
+  decided.assign(intervals.size(), DecidedCrossing{});
+  // The indices of the halvings still running; each round takes one approximation of each.
+  std::vector<std::size_t> running(intervals.size());
+  for (std::size_t i = 0; i < running.size(); ++i) running[i] = i;
+  std::vector<double> xyz[3];
+  std::vector<double> values;
+  std::vector<double> bounds;
+  std::unique_ptr<bool[]> ok;
+  std::size_t okSize = 0;
+  while (!running.empty()) {
+    const std::size_t n = running.size();
+    for (std::vector<double>& coordinate : xyz) coordinate.resize(n);
+    values.resize(n);
+    bounds.resize(n);
+    if (okSize < n) {
+      ok = std::make_unique<bool[]>(n);
+      okSize = n;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      const SpacePoint& s = halvings[running[k]].Next();
+      xyz[0][k] = s.X;
+      xyz[1][k] = s.Y;
+      xyz[2][k] = s.Z;
+    }
+    expr.ApproximateEach(xyz[0], xyz[1], xyz[2], values.data(), bounds.data(), ok.get());
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = running[k];
+      BoundedHalving& halving = halvings[i];
+      switch (halving.Take(ok[k], values[k], bounds[k])) {
+        case BoundedHalving::State::Running:
+          running[kept++] = i;
+          break;
+        case BoundedHalving::State::Decided:
+          decided[i] = {halving.Verdict(), halving.Evaluations()};
+          break;
+        case BoundedHalving::State::Undecided: {
+          std::uint64_t evaluations = 0;
+          const CrossingVerdict verdict =
+              DecideCrossingExactly(expr, intervals[i].P, intervals[i].Q, evaluations);
+          decided[i] = {verdict, evaluations};
+          break;
+        }
+      }
+    }
+    running.resize(kept);
+  }
 }
 
 CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint& p,
@@ -213,19 +325,83 @@ std::uint8_t* SectionChecks::Cached(int a, int b, bool south) {
                 static_cast<std::size_t>(i)];
 }
 
+bool SectionChecks::Decides(const SectionContext& context) {
+  if (!kept_) Prepare(context);
+  return decides_;
+}
+
+void SectionChecks::DecideAhead(const SectionContext& context, std::span<const GridPair> pairs) {
+  if (!Decides(context)) return;
+  std::vector<std::uint8_t*> entries;
+  std::vector<CrossingInterval> intervals;
+  for (const GridPair& pair : pairs) {
+    std::uint8_t* const cached = Cached(pair.A, pair.B, pair.South);
+    if (cached == nullptr || *cached != 0) continue;
+    // Marked as decided, so that a pair listed twice is decided once.
+    *cached = 1;
+    entries.push_back(cached);
+    intervals.push_back(
+        {SpaceOf(context, pair.A, pair.B),
+         SpaceOf(context, pair.South ? pair.A : pair.A + 1, pair.South ? pair.B + 1 : pair.B)});
+  }
+  std::vector<DecidedCrossing> decided;
+  DecideCrossings(kept_->Compiled(), intervals, decided);
+  for (std::size_t i = 0; i < entries.size(); ++i) *entries[i] = Ahead(decided[i]);
+}
+
+void SectionChecks::DecideBlockAhead(const SectionContext& context, int a, int b) {
+  SectionSampler* const sampler = context.Sampler;
+  if (sampler == nullptr || context.State.Options.ReferenceSampling) return;
+  // The block of the grid that holds (a, b), within the sampler's cache and this one's.
+  constexpr int kBlock = 16;
+  const int blockLeft = left_ + (a - left_) / kBlock * kBlock;
+  const int blockTop = top_ + (b - top_) / kBlock * kBlock;
+  const int samplerRight = sampler->Left() + static_cast<int>(sampler->Columns()) - 1;
+  const int firstColumn = std::max(blockLeft, sampler->Left());
+  const int lastColumn = std::min({blockLeft + kBlock, left_ + columns_ - 1, samplerRight});
+  const int lastRow = std::min(blockTop + kBlock, top_ + rows_ - 1);
+  const auto opposite = [](std::int8_t first, std::int8_t second) {
+    return (first == 1 && second == -1) || (first == -1 && second == 1);
+  };
+  std::vector<GridPair>& pairs = blockPairs_;
+  pairs.clear();
+  const std::int8_t* below = nullptr;
+  for (int row = blockTop; row <= lastRow; ++row) {
+    const std::int8_t* const signs = below != nullptr ? below : sampler->RowSigns(row);
+    if (signs == nullptr) break;
+    below = row < lastRow ? sampler->RowSigns(row + 1) : nullptr;
+    const std::int8_t* const at = signs - sampler->Left();
+    const std::int8_t* const under = below != nullptr ? below - sampler->Left() : nullptr;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (column < lastColumn && opposite(at[column], at[column + 1]))
+        pairs.push_back({column, row, false});
+      if (under != nullptr && opposite(at[column], under[column]))
+        pairs.push_back({column, row, true});
+    }
+  }
+  DecideAhead(context, pairs);
+}
+
 bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2) {
   if (!kept_) Prepare(context);
   if (!decides_) return true;
   // The pair by its first point: the one with the smaller row, or the smaller column.
   const bool south = a == a2;
   std::uint8_t* cached = Cached(std::min(a, a2), std::min(b, b2), south);
+  SectionState& state = context.State;
+  if (cached != nullptr && *cached == 0) DecideBlockAhead(context, a, b);
   CrossingVerdict verdict;
-  if (cached != nullptr && *cached != 0) {
+  if (cached != nullptr && *cached != 0 && *cached <= kAhead) {
     verdict = static_cast<CrossingVerdict>(*cached - 1);
   } else {
-    SectionState& state = context.State;
-    verdict = DecideCrossing(kept_->Compiled(), SpaceOf(context, a, b), SpaceOf(context, a2, b2),
-                             state.Counters.CheckEvaluations);
+    if (cached != nullptr && *cached > kAhead) {
+      const int ahead = *cached - kAhead - 1;
+      verdict = static_cast<CrossingVerdict>(ahead % kVerdicts);
+      state.Counters.CheckEvaluations += static_cast<std::uint64_t>(ahead / kVerdicts);
+    } else {
+      verdict = DecideCrossing(kept_->Compiled(), SpaceOf(context, a, b), SpaceOf(context, a2, b2),
+                               state.Counters.CheckEvaluations);
+    }
     if (cached != nullptr) *cached = static_cast<std::uint8_t>(static_cast<int>(verdict) + 1);
     if (verdict == CrossingVerdict::Jump) ++state.LastSection.Jumps;
     if (verdict == CrossingVerdict::Gap) ++state.LastSection.Gaps;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,21 @@ std::ostream& operator<<(std::ostream& out, CrossingVerdict verdict);
 // evaluations are not samples). Adds the evaluations made to evaluations.
 CrossingVerdict DecideCrossing(const CompiledExpr& expr, const SpacePoint& p, const SpacePoint& q,
                                std::uint64_t& evaluations);
+// An interval between two points of space, and DecideCrossing's verdict on it with the
+// evaluations it makes.
+struct CrossingInterval {
+  SpacePoint P;
+  SpacePoint Q;
+};
+struct DecidedCrossing {
+  CrossingVerdict Verdict = CrossingVerdict::Uncertain;
+  std::uint64_t Evaluations = 0;
+};
+// DecideCrossing on every interval at once, decided[i] for intervals[i]: the same verdicts and
+// evaluation counts, the bounded Doubles of all the intervals' next points taken in one
+// ApproximateEach, many times cheaper a point than one at a time.
+void DecideCrossings(const CompiledExpr& expr, std::span<const CrossingInterval> intervals,
+                     std::vector<DecidedCrossing>& decided);
 // DecideCrossing from exact evaluations alone. DecideCrossing takes Doubles within a rigorous
 // bound of the exact values first, and these only where they give this verdict and count.
 CrossingVerdict DecideCrossingExactly(const CompiledExpr& expr, const SpacePoint& p,
@@ -49,6 +65,20 @@ class SectionChecks {
   // crossing. Always true where the form of F rules out poles and gaps.
   bool CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2);
 
+  // Whether CrossingHolds decides anything in this plane, rather than taking every sign change as
+  // a crossing.
+  bool Decides(const SectionContext& context);
+  // Decides ahead, in one batch (DecideCrossings), the pairs that CrossingHolds is about to be
+  // asked about: the grid point (A, B) and its neighbour south, or east. Their verdicts are
+  // counted (the evaluations, jumps, gaps and uncertain pairs) when CrossingHolds is asked, as
+  // if decided then; a pair never asked counts nothing.
+  struct GridPair {
+    int A = 0;
+    int B = 0;
+    bool South = false;
+  };
+  void DecideAhead(const SectionContext& context, std::span<const GridPair> pairs);
+
   // Whether the plane of context may hold touching zeros: neither of its grid coordinates is
   // one in which F is monotone.
   bool MayTouch(const SectionContext& context);
@@ -66,19 +96,23 @@ class SectionChecks {
 
  private:
   void Prepare(const SectionContext& context);
+  // Decides ahead the sign changes within the block of the grid around (a, b) whose signs the
+  // sampler's cache holds: the tracer asks about its neighbours next.
+  void DecideBlockAhead(const SectionContext& context, int a, int b);
   std::uint8_t* Cached(int a, int b, bool south);
 
   std::shared_ptr<SurfacePreparation> kept_;  // null until prepared
   bool decides_ = false;
   bool mayTouch_ = false;
-  // Verdicts + 1 (0: not decided) of the pairs (a, b)-(a, b + 1) and (a, b)-(a + 1, b) over the
-  // grid widened by one point on every side.
+  // Verdicts + 1 (0: not decided, beyond kAhead: decided ahead, see Ahead) of the pairs (a, b)-(a,
+  // b + 1) and (a, b)-(a + 1, b) over the grid widened by one point on every side.
   int left_ = 0;
   int top_ = 0;
   int columns_ = 0;
   int rows_ = 0;
   SurfacePreparation::VerdictParts verdicts_;  // lent by kept_ where the crossings are decided
   std::vector<std::pair<int, int>> zerosLeft_;
+  std::vector<GridPair> blockPairs_;
 };
 
 // Whether the scan's sign change between (a, b) and its neighbour (a2, b2) is a crossing: not

@@ -60,10 +60,10 @@ TEST(DecideCrossing, ZerosPolesGapsAndFaults) {
   }
 }
 
-// The verdicts taken from bounded Doubles are those of the exact evaluations, with the same
-// count, on random intervals of a grid step or less around the zeros, poles, gaps and domain
-// edges of surfaces of every kind of function, and far out where values and their bounds are
-// large.
+// The verdicts taken from bounded Doubles, one interval at a time and many in one batch, are
+// those of the exact evaluations, with the same count, on random intervals of a grid step or
+// less around the zeros, poles, gaps and domain edges of surfaces of every kind of function
+// (dense poles among them), and far out where values and their bounds are large.
 TEST(DecideCrossing, FromBoundsAsFromExactValues) {
   const char* const surfaces[] = {"sin(x*y)+cos(z)-ln(x^2+1)",
                                   "exp(-x^2-y^2)-z/3",
@@ -82,13 +82,22 @@ TEST(DecideCrossing, FromBoundsAsFromExactValues) {
                                   "(r2(x^2+y^2)-2)^2+z^2-1",
                                   "x^3-y*x",
                                   "exp(1000*x)-y",
-                                  "sin(1000000*x)-y"};
+                                  "sin(1000000*x)-y",
+                                  "tg(20*x)+tg(20*y)-z",
+                                  "z-tg(10*x*y)",
+                                  "(z-tg(3*x))^2-0.01",
+                                  "z-tg(5*x)*tg(5*y)",
+                                  "z-1/cos(10*x*y)",
+                                  "tg(10*z)-x-y",
+                                  "z-x/y-y/x"};
   std::mt19937 random(20261222u);
   std::uniform_real_distribution<double> coordinate(-3, 3);
   std::uniform_real_distribution<double> step(-1.0 / 26, 1.0 / 26);
   for (const char* text : surfaces) {
     const CompiledExpr expr(text);
     int decided = 0;
+    std::vector<CrossingInterval> intervals;
+    std::vector<DecidedCrossing> exactly;
     for (int k = 0; k < 3000; ++k) {
       const double scale = k % 10 == 0 ? 1e6 : 1;
       const SpacePoint p{coordinate(random) * scale, coordinate(random), coordinate(random)};
@@ -101,8 +110,19 @@ TEST(DecideCrossing, FromBoundsAsFromExactValues) {
           << text << " between " << p << " and " << q;
       ASSERT_EQ(fast, exact) << text << " between " << p << " and " << q;
       decided += verdict != CrossingVerdict::SameSide ? 1 : 0;
+      intervals.push_back({p, q});
+      exactly.push_back({verdict, exact});
     }
     EXPECT_GT(decided, 0) << text;
+    std::vector<DecidedCrossing> batch;
+    DecideCrossings(expr, intervals, batch);
+    ASSERT_EQ(batch.size(), intervals.size());
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+      ASSERT_EQ(batch[i].Verdict, exactly[i].Verdict)
+          << text << " between " << intervals[i].P << " and " << intervals[i].Q;
+      ASSERT_EQ(batch[i].Evaluations, exactly[i].Evaluations)
+          << text << " between " << intervals[i].P << " and " << intervals[i].Q;
+    }
   }
 }
 

@@ -274,6 +274,9 @@ void Identity(const double* in, double* out, std::size_t n) {
   return Grow(ab + (std::fabs(value) + ab + extra) * kRoutine);
 }
 
+// The Doubles a function's scratch holds at a time.
+constexpr std::size_t kChunk = 64;
+
 [[gnu::always_inline]] inline void RunFunction(const NamedFunction& function, const double* v,
                                                const double* b, double* out, double* outBound,
                                                Flag* __restrict bad, std::size_t n) {
@@ -312,19 +315,26 @@ void Identity(const double* in, double* out, std::size_t n) {
       // The interpreter rounds its argument to a Double d and divides the extended sine of d by
       // its cosine. Where |cos| stays above low over d's whole reach, no pole lies within it,
       // and tan there is 1 / low^2-Lipschitz.
-      for (std::size_t i = 0; i < n; ++i) {
-        const double a = v[i];
-        const double reach = Rounded(a, b[i]);
-        double sine = 0;
-        double cosine = 0;
-        ::sincos(a, &sine, &cosine);
-        const double low = std::fabs(cosine) * (1 - 2 * kRoutine) - reach;
-        const double value = sine / cosine;
-        const double spread = reach / low / low;
-        out[i] = value;
-        outBound[i] = Grow(spread + (std::fabs(value) + spread) * (4 * kRoutine + kStep));
-        bad[i] += Doubt(!(std::fabs(a) <= 0x1p30) | !(low > 2 * reach) | !(low >= 0x1p-400) |
-                        !(std::fabs(value) + outBound[i] < kLarge));
+      // The sines and cosines a chunk at a time through the vector routines.
+      for (std::size_t first = 0; first < n; first += kChunk) {
+        const std::size_t count = std::min(kChunk, n - first);
+        double sines[kChunk];
+        double cosines[kChunk];
+        bulk::Sin(v + first, sines, count);
+        bulk::Cos(v + first, cosines, count);
+        for (std::size_t k = 0; k < count; ++k) {
+          const std::size_t i = first + k;
+          const double a = v[i];
+          const double reach = Rounded(a, b[i]);
+          const double cosine = cosines[k];
+          const double low = std::fabs(cosine) * (1 - 2 * kRoutine) - reach;
+          const double value = sines[k] / cosine;
+          const double spread = reach / low / low;
+          out[i] = value;
+          outBound[i] = Grow(spread + (std::fabs(value) + spread) * (4 * kRoutine + kStep));
+          bad[i] += Doubt(!(std::fabs(a) <= 0x1p30) | !(low > 2 * reach) | !(low >= 0x1p-400) |
+                          !(std::fabs(value) + outBound[i] < kLarge));
+        }
       }
       return;
     case FunctionId::Pig:
