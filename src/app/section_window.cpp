@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -16,10 +17,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -36,6 +40,7 @@
 #include "sections/recipe.h"
 #include "sections/section.h"
 #include "sections/sweep.h"
+#include "sections/worksheet.h"
 
 namespace sections {
 
@@ -74,15 +79,19 @@ TForm7::TForm7()
                                                   sections::Canvas::Recording::On)),
       save_(this, QStringLiteral("sections.png"), [this] { SavePictureClick(); }),
       saveLesson_(new QAction(this)),
-      openLesson_(new QAction(this)) {
+      openLesson_(new QAction(this)),
+      print_(new QAction(this)) {
   saveLesson_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   openLesson_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  for (QAction* action : {saveLesson_, openLesson_}) {
+  print_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  for (QAction* action : {saveLesson_, openLesson_, print_}) {
     action->setShortcutVisibleInContextMenu(true);
     addAction(action);
   }
   QObject::connect(saveLesson_, &QAction::triggered, this,
                    [this] { Application.Dispatch([this] { SaveLessonClick(); }); });
+  QObject::connect(print_, &QAction::triggered, this,
+                   [this] { Application.Dispatch([this] { PrintClick(); }); });
   QObject::connect(openLesson_, &QAction::triggered, this,
                    [this] { Application.Dispatch([this] { OpenLessonClick(); }); });
   setAcceptDrops(true);
@@ -380,6 +389,8 @@ void TForm7::ShowPictureMenu(const QPoint& globalPos) {
   const LanguageTexts& texts = TextsOrEnglish();
   QMenu menu(this);
   QAction* save = save_.AddTo(menu, texts);
+  print_->setText(texts.PrintCommand.toString());
+  menu.addAction(print_);
   saveLesson_->setText(texts.SaveLessonCommand.toString());
   openLesson_->setText(texts.OpenLessonCommand.toString());
   menu.addAction(saveLesson_);
@@ -484,6 +495,52 @@ void TForm7::SavePictureTo(const QString& path) {
   WritePictureFile(TextsOrEnglish(), path, Canvas(), lesson.Typed, command, caption);
 }
 
+void TForm7::PrintClick() {
+  const LanguageTexts& texts = TextsOrEnglish();
+  if (sweepsRunning_ > 0) {
+    printPending_ = true;
+    SetNote(Label7, texts.PrintWaiting.toString());
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageLayout(WorksheetPageLayout(PaperOf(PaperLocale()), QPageLayout::Portrait));
+  printer.setDocName(QString::fromStdString(TheLesson->Get().Typed));
+  QPrintDialog dialog(&printer, this);
+  // Every page is printed: the worksheet has one or a few.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  // The dialog takes the tab over.
+  auto* tab = new QWidget;
+  tab->setWindowTitle(texts.PrintAtlasTab.toString());
+  auto* atlas = new QCheckBox(texts.PrintAtlas.toString(), tab);
+  auto* column = new QVBoxLayout(tab);
+  column->addWidget(atlas);
+  column->addStretch();
+  dialog.setOptionTabs({tab});
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintWorksheet(printer, atlas->isChecked());
+}
+
+void TForm7::PrintWorksheet(QPrinter& printer, bool atlas) {
+  const Lesson& lesson = TheLesson->Get();
+  const MessageLanguage language = LanguageOf(lesson);
+  Worksheet sheet =
+      SectionWorksheet(language, lesson.Typed, lesson.ScaleN, lesson.Frequency, lesson.Resolution,
+                       Canvas().Drawing(), QSize(Canvas().Width(), Canvas().Height()));
+  if (atlas) {
+    // The families' sections at the lesson's values, as the explorer draws them.
+    SectionState state;
+    state.ClientWidth = ClientWidth();
+    state.ClientHeight = ClientHeight();
+    ReadSweepParameters(state);
+    CheckSweepParameters(state);
+    ComputeSharedLayout(state);
+    for (const Axis axis : FamiliesDrawn(Canvas().Drawing()))
+      sheet.Atlases.push_back(FamilyAtlas(language, state, axis));
+  }
+  if (!PaintWorksheet(printer, sheet))
+    throw std::runtime_error(TextsOrEnglish().PrintFailed.toString().toStdString());
+}
+
 std::string TForm7::RenderCommand(const std::string& fileName) const {
   // The picture's parameters as the sweeps read them from the lesson.
   const Lesson& lesson = TheLesson->Get();
@@ -552,6 +609,13 @@ void TForm7::Sweep(Axis axis) {
       QTimer::singleShot(0, this, [this] {
         SetNote(Label7, {});
         if (isVisible()) Application.Dispatch([this] { SavePictureClick(); });
+      });
+    }
+    if (printPending_) {
+      printPending_ = false;
+      QTimer::singleShot(0, this, [this] {
+        SetNote(Label7, {});
+        if (isVisible()) Application.Dispatch([this] { PrintClick(); });
       });
     }
   });

@@ -23,6 +23,8 @@
 #include "space/space_store.h"
 #include "space/turned_view.h"
 
+class QPrinter;
+
 namespace sections {
 
 struct LanguageTexts;
@@ -120,6 +122,16 @@ class TForm7 : public TForm, public SectionObserver {
   // while a sweep runs, it asks once the sweep has ended, so that the file holds a picture the
   // command line in it draws again.
   void SavePictureClick();
+  // Ctrl+P and the picture's context menu: Qt's print dialog, with the choice of each family's
+  // atlas on the following pages, then the worksheet printed (PrintWorksheet). Asked while a sweep
+  // runs, it asks once the sweep has ended.
+  void PrintClick();
+  // Prints the worksheet of the oblique picture (as the sweeps drew it, also while the view is
+  // turned) on printer in its page layout, in the lesson's language: the title, the equation,
+  // the parameters, the picture in paper colours and the legend; with atlas, the atlas of each
+  // family drawn on the following pages. Throws, with the reason in the program's language,
+  // when the printer takes no pages.
+  void PrintWorksheet(QPrinter& printer, bool atlas);
   // Ctrl+Shift+S and the picture's menu: asks for a file and saves the lesson there.
   void SaveLessonClick();
   // Ctrl+O and the picture's menu: asks for a lesson file and opens it (asked while a sweep
@@ -227,8 +239,10 @@ class TForm7 : public TForm, public SectionObserver {
   PictureSaveCommand save_;
   bool savePending_ = false;  // asked for during a sweep
   bool openPending_ = false;
+  bool printPending_ = false;
   QAction* const saveLesson_;
   QAction* const openLesson_;
+  QAction* const print_;
   QString lastLesson_;  // where the last lesson was saved or opened
 };
 

@@ -53,6 +53,11 @@ struct LanguageTexts {
   QStringView ReplaceQuestion;  // %1: the file's name
   QStringView ReplaceButton;
   QStringView SaveFailed;  // %1: the file's name, %2: the reason
+  // Printing the section window's worksheet.
+  QStringView PrintCommand;   // the context menu's entry
+  QStringView PrintAtlas;     // the print dialog's choice of the families' atlases
+  QStringView PrintAtlasTab;  // the print dialog's tab that holds it
+  QStringView PrintFailed;    // the printer could not be painted on
   // Lessons: saved and opened from the section window.
   QStringView SaveLessonCommand;  // the context menu's entries
   QStringView OpenLessonCommand;
@@ -82,7 +87,8 @@ struct LanguageTexts {
   QStringView FaultWhere;
   // While a sweep runs: %1 the plane and h, %2 the section's number, %3 the family's count.
   QStringView SweepProgress;
-  QStringView SaveWaiting;  // Ctrl+S during a sweep
+  QStringView SaveWaiting;   // Ctrl+S during a sweep
+  QStringView PrintWaiting;  // Ctrl+P during a sweep
   // Accessible names of the controls that show no words of their own, and the picture's words.
   QStringView IntroductionName;
   QStringView PromptName;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include <QBuffer>
 #include <QFont>
@@ -248,8 +249,9 @@ WorksheetAtlas FamilyAtlas(MessageLanguage language, SectionState& state, Axis a
   return atlas;
 }
 
-void PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
+bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   QPainter painter(&device);
+  if (!painter.isActive()) return false;
   QRectF area = BeginPage(painter, device);
   PaintPicturePage(painter, area, sheet);
   for (const WorksheetAtlas& atlas : sheet.Atlases) {
@@ -262,6 +264,7 @@ void PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
       double top = area.top();
       top += PaintText(painter, area, PageFont(kEquationPoints, true), clBlack, atlas.Heading,
                        Qt::TextWordWrap);
+      top += kGap / 4;
       top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
                        clBlack,
                        sheet.Caption.Strip.empty() ? std::string() : sheet.Caption.Strip.front(),
@@ -277,6 +280,7 @@ void PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
       }
     }
   }
+  return painter.end();
 }
 
 QByteArray WorksheetPdf(const Worksheet& sheet, const QPageLayout& layout) {
@@ -288,7 +292,7 @@ QByteArray WorksheetPdf(const Worksheet& sheet, const QPageLayout& layout) {
   writer.setTitle(QString::fromStdString(
       sheet.Caption.Strip.empty() ? sheet.Title : sheet.Caption.Strip.front()));
   writer.setCreator(QStringLiteral("Surface Sections"));
-  PaintWorksheet(writer, sheet);
+  if (!PaintWorksheet(writer, sheet)) throw std::runtime_error("the PDF writer takes no pages");
   return bytes;
 }
 

@@ -62,8 +62,9 @@ Worksheet SectionWorksheet(MessageLanguage language, const std::string& equation
 WorksheetAtlas FamilyAtlas(MessageLanguage language, SectionState& state, Axis axis);
 
 // Paints the worksheet's pages on device, in the device's page layout, starting on its current
-// page; a new page for each page after the first.
-void PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet);
+// page; a new page for each page after the first. False when the device cannot be painted on
+// (a printer that cannot be opened).
+bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet);
 
 // The worksheet as a PDF document of vector pages in that layout, its title the equation.
 QByteArray WorksheetPdf(const Worksheet& sheet, const QPageLayout& layout);

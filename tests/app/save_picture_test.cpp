@@ -26,29 +26,12 @@
 #include "scene/canvas.h"
 #include "scene/picture_file.h"
 #include "section_log.h"
+#include "when_shown.h"
 
 namespace sections {
 namespace {
 
 using SavePictureTest = AppTest;
-
-// Runs action on the first widget of type W to become the active modal (or popup) widget, as
-// soon as it does; nested dialogs each need their own call.
-template <typename W>
-void WhenShown(std::function<void(W*)> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, action] {
-    QWidget* shown = QApplication::activeModalWidget();
-    if (shown == nullptr) shown = QApplication::activePopupWidget();
-    if (W* widget = qobject_cast<W*>(shown)) {
-      timer->stop();
-      timer->deleteLater();
-      action(widget);
-    }
-  });
-  timer->start();
-}
 
 // Ctrl+S in window, once it is the active window, where its shortcut works.
 void PressCtrlS(QWidget* window = Form7) {
@@ -406,23 +389,32 @@ TEST_F(SavePictureTest, ExplorerSavesByCtrlSAndByItsViewsContextMenu) {
   EXPECT_TRUE(errors.empty());
 }
 
-// Asked during a sweep, the dialog opens once the sweep has ended, on the finished picture.
-TEST_F(SavePictureTest, SaveAskedDuringASweepWaitsForItsEnd) {
-  OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
-  SectionLog log;
-  bool sweepEnded = false;
-  bool askedAfterTheEnd = false;
-  log.OnSectionAfter(u"x= -1.000"_s,
-                     [] { QTest::keyClick(Form7, Qt::Key_S, Qt::ControlModifier); });
-  WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-    askedAfterTheEnd = sweepEnded;
-    dialog->reject();
-  });
-  Click(Form7->BitBtn1);
-  sweepEnded = true;
-  EXPECT_EQ(log.Completed().size(), 7);  // the x family, not cut short
-  QTest::qWait(200);
-  EXPECT_TRUE(askedAfterTheEnd);
+// Asked during a sweep, the dialog (saving's, printing's) opens once the sweep has ended, on the
+// finished picture.
+TEST_F(SavePictureTest, DialogsAskedDuringASweepWaitForItsEnd) {
+  struct Case {
+    Qt::Key Key;  // with Ctrl
+    const char* Dialog;
+  };
+  for (const Case& c : {Case{Qt::Key_S, "QFileDialog"}, Case{Qt::Key_P, "QPrintDialog"}}) {
+    OpenSectionWindow(u"5"_s, u"1"_s, u"1"_s);
+    SectionLog log;
+    bool sweepEnded = false;
+    bool askedAfterTheEnd = false;
+    log.OnSectionAfter(u"x= -1.000"_s,
+                       [&c] { QTest::keyClick(Form7, c.Key, Qt::ControlModifier); });
+    WhenShown<QDialog>([&](QDialog* dialog) {
+      EXPECT_TRUE(dialog->inherits(c.Dialog)) << dialog->metaObject()->className();
+      askedAfterTheEnd = sweepEnded;
+      dialog->reject();
+    });
+    Click(Form7->BitBtn1);
+    sweepEnded = true;
+    EXPECT_EQ(log.Completed().size(), 7) << c.Dialog;  // the x family, not cut short
+    QTest::qWait(200);
+    EXPECT_TRUE(askedAfterTheEnd) << c.Dialog;
+    Click(Form7->BitBtn7);  // back to the start for the other dialog
+  }
 }
 
 }  // namespace
