@@ -535,7 +535,7 @@ void TForm7::PrintWorksheet(QPrinter& printer, bool atlas) {
     CheckSweepParameters(state);
     ComputeSharedLayout(state);
     for (const Axis axis : FamiliesDrawn(Canvas().Drawing()))
-      sheet.Atlases.push_back(FamilyAtlas(language, state, axis));
+      sheet.Atlases.push_back(FamilyAtlas(language, lesson.Typed, state, axis));
   }
   if (!PaintWorksheet(printer, sheet))
     throw std::runtime_error(TextsOrEnglish().PrintFailed.toString().toStdString());

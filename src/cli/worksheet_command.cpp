@@ -92,7 +92,7 @@ int RunWorksheet(const std::vector<std::string>& given) {
     SectionState atlasState = DrawingState(command, size, *layout);
     status = DrawUntilFault([&] {
       for (const Axis axis : FamiliesDrawn(canvas.Drawing()))
-        sheet.Atlases.push_back(FamilyAtlas(command.Language, atlasState, axis));
+        sheet.Atlases.push_back(FamilyAtlas(command.Language, command.Typed, atlasState, axis));
     });
   }
   const QByteArray pdf =

@@ -237,9 +237,14 @@ Worksheet SectionWorksheet(MessageLanguage language, const std::string& equation
   return sheet;
 }
 
-WorksheetAtlas FamilyAtlas(MessageLanguage language, SectionState& state, Axis axis) {
+WorksheetAtlas FamilyAtlas(MessageLanguage language, const std::string& equation,
+                           SectionState& state, Axis axis) {
   WorksheetAtlas atlas;
   atlas.Heading = AtlasHeading(language, axis);
+  const SectionParameters& parameters = state.Parameters;
+  atlas.Strip = AtlasPictureCaption(language, equation, parameters.ScaleN, parameters.Frequency,
+                                    parameters.Resolution, axis)
+                    .Strip;
   atlas.Side = kAtlasCellSide;
   for (const int offset : SweepOffsets(state.Layout, axis, state.Parameters.Frequency)) {
     Canvas canvas(kAtlasCellSide, kAtlasCellSide, Canvas::Recording::On);
@@ -265,10 +270,10 @@ bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
       top += PaintText(painter, area, PageFont(kEquationPoints, true), clBlack, atlas.Heading,
                        Qt::TextWordWrap);
       top += kGap / 4;
-      top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
-                       clBlack,
-                       sheet.Caption.Strip.empty() ? std::string() : sheet.Caption.Strip.front(),
-                       Qt::TextWrapAnywhere);
+      for (std::size_t i = 0; i < atlas.Strip.size(); ++i) {
+        top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
+                         clBlack, atlas.Strip[i], i == 0 ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
+      }
       top += kGap;
       const int rows = std::max(1, static_cast<int>((area.bottom() - top) / side));
       const QRectF whole(0, 0, atlas.Side, atlas.Side);

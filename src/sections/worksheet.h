@@ -31,10 +31,12 @@ QLocale PaperLocale();
 // The page a worksheet is printed on: that paper, upright or on its side, with margins of 15 mm.
 QPageLayout WorksheetPageLayout(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation);
 
-// A family's atlas on the pages after the picture: a heading, then its views row by row, each
-// a section in true shape on its plane as the atlas draws it, Side x Side canvas pixels.
+// A family's atlas on the pages after the picture: a heading and the atlas's strip (the
+// equation, the parameters and the family) on each of its pages, then its views row by row,
+// each a section in true shape on its plane as the atlas draws it, Side x Side canvas pixels.
 struct WorksheetAtlas {
   std::string Heading;
+  std::vector<std::string> Strip;
   int Side = 0;
   std::vector<DisplayList> Views;
 };
@@ -56,10 +58,11 @@ struct Worksheet {
 Worksheet SectionWorksheet(MessageLanguage language, const std::string& equation, int scale,
                            int frequency, int resolution, const DisplayList& drawing, QSize size);
 
-// The atlas of the family of axis for a worksheet: one view per section of its sweep at the
-// frequency of state, as the atlas command draws them. Reads the layout, Resolution and
-// SurfaceExpr of state and keeps them. Throws ArithmeticError where a section faults.
-WorksheetAtlas FamilyAtlas(MessageLanguage language, SectionState& state, Axis axis);
+// The atlas of the family of axis for a worksheet of the equation as typed: one view per
+// section of its sweep at the frequency of state, as the atlas command draws them. Reads the
+// layout and parameters of state and keeps them. Throws ArithmeticError where a section faults.
+WorksheetAtlas FamilyAtlas(MessageLanguage language, const std::string& equation,
+                           SectionState& state, Axis axis);
 
 // Paints the worksheet's pages on device, in the device's page layout, starting on its current
 // page; a new page for each page after the first. False when the device cannot be painted on
