@@ -19,10 +19,10 @@ namespace {
 
 // The lattice's spacing in grid points, both ways.
 constexpr int kLattice = 8;
-// The one threshold of the search: F reaches 0 at a minimum of |F| where |F| there is at most
-// this part of the change of F across one grid step (the larger of the two grid directions'):
-// at a quadratic minimum the zero is missed by less than about 3e-5 of a grid step.
-constexpr Extended kRoundingLevel = 0x1p-30L;
+// The part of the change of F across one grid step within which the search takes |F| for 0 at
+// a minimum: the least it can tell from 0 at a minimum where F changes linearly, as it locates
+// a minimum to about 2^-41 of a grid step (see AtRoundingLevel).
+constexpr Extended kResolution = 0x1p-40L;
 // How close, in grid points, a drawn pixel keeps a touching zero undrawn.
 constexpr int kNear = 2;
 // Halvings of a golden-section search: the bracket shrinks to 0.618^60, about 1e-12 of itself.
@@ -136,6 +136,17 @@ class Surface {
     std::array<SpacePoint, kEachRun> points;
     for (std::size_t k = 0; k < n; ++k) points[k] = SpaceOf(grid_, at[k].A, at[k].B);
     ApproximateEach(points.data(), n, values, bounds, approximated);
+  }
+
+  // The evaluator's rounding error of F at grid position (a, b): the bound of its Double
+  // evaluation, which grows with the magnitudes of the terms F is made of there; 0 where that
+  // is not given. Taken whatever the options, as the threshold depends on it.
+  Extended RoundingAt(double a, double b) const {
+    const SpacePoint s = PointAt(a, b);
+    double value = 0;
+    double bound = 0;
+    if (!expr_.Approximate(s.X, s.Y, s.Z, value, bound)) return 0;
+    return bound;
   }
 
   std::optional<Extended> Evaluate(const SpacePoint& s) const {
@@ -508,13 +519,19 @@ Extended ChangeAcross(const Surface& surface, double a, double b, bool alongA, E
   return change;
 }
 
-bool AtRoundingLevel(Extended least, Extended change) {
-  return change > 0 && least <= kRoundingLevel * change;
+// The one threshold of the search: F reaches 0 at a minimum of |F| where the least |F| found
+// there is no greater than the evaluator's rounding error at the point (rounding, from
+// Surface::RoundingAt), or than kResolution of change, the change of F across one grid step
+// there (the larger of the two grid directions'). So a minimum of 1E-12 of a small F is not 0,
+// while a tangent point reached to within rounding, or a vertex where F changes linearly
+// reached to within the search's resolution, is.
+bool AtRoundingLevel(Extended least, Extended change, Extended rounding) {
+  return change > 0 && least <= std::max(rounding, kResolution * change);
 }
 
-// Whether AtRoundingLevel(least, change) is false for least = |F| at (a, b) (value) and change
-// as Refine takes it, from the Doubles at the four neighbours: each |v - least| is at most
-// |v| + least, which their bounds bound. False where that does not settle it.
+// Whether AtRoundingLevel is false for least = |F| at (a, b) (value) and change as Refine takes
+// it, from the Doubles at the four neighbours: each |v - least| is at most |v| + least, which
+// their bounds bound. False where that does not settle it.
 bool AboveRoundingLevel(const Surface& surface, double a, double b, const Probe& value) {
   const std::array<SpacePoint, 4> neighbours = {
       surface.PointAt(a - 1, b), surface.PointAt(a + 1, b), surface.PointAt(a, b - 1),
@@ -529,7 +546,7 @@ bool AboveRoundingLevel(const Surface& surface, double a, double b, const Probe&
     if (!approximated[k]) return false;
     change = std::max(change, (std::fabs(values[k]) + bounds[k] + value.High()) * kUp);
   }
-  return value.Low() > kRoundingLevel * change;
+  return value.Low() > kResolution * change && value.Low() > surface.RoundingAt(a, b);
 }
 
 // From a lattice minimum, the place nearby where F reaches 0 without a crossing, if any.
@@ -548,7 +565,7 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
       const Extended least = m.Least();
       const Extended change = std::max(ChangeAcross(surface, a, b, true, least),
                                        ChangeAcross(surface, a, b, false, least));
-      if (AtRoundingLevel(least, change)) {
+      if (AtRoundingLevel(least, change, surface.RoundingAt(a, b))) {
         return GridPoint{static_cast<int>(std::lround(a)), static_cast<int>(std::lround(b))};
       }
     }
@@ -578,8 +595,11 @@ bool OnValley(const Surface& surface, const GridPoint& q) {
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
     LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive,
-                                  change > 0 ? kRoundingLevel * change : -1);
-    if (m.outcome == LineMinimum::Found && AtRoundingLevel(m.Least(), change)) return true;
+                                  change > 0 ? kResolution * change : -1);
+    if (m.outcome != LineMinimum::Found) continue;
+    const Extended rounding =
+        alongA ? surface.RoundingAt(q.A + m.T, q.B) : surface.RoundingAt(q.A, q.B + m.T);
+    if (AtRoundingLevel(m.Least(), change, rounding)) return true;
   }
   return false;
 }

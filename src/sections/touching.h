@@ -5,9 +5,10 @@
 namespace sections {
 
 // Draws the touching zeros of the section in its colour: places where F reaches 0, to the
-// search's one threshold (kRoundingLevel in touching.cpp), at a local minimum of |F| without
-// changing sign, so that the scan, which sees only sign changes, finds nothing there (a plane
-// tangent to a surface, a cone's vertex, a doubled surface). An isolated one is drawn as a dot of
+// search's one threshold (AtRoundingLevel in touching.cpp: the evaluator's rounding error at the
+// point), at a local minimum of |F| without changing sign, so that the scan, which sees only
+// sign changes, finds nothing there (a plane tangent to a surface, a cone's vertex, a doubled
+// surface). An isolated one is drawn as a dot of
 // 5 x 5 grid points, one that runs along as the line of its grid points; either only where no pixel
 // within two grid points is in the colour already (a traced line, or an earlier section of the same
 // sweep), so that traced lines stay as they are. Counted in the state's LastSection as points, or

@@ -85,13 +85,30 @@ TEST(TouchingZeros, ExactZerosOnTheGridAreTouchingZeros) {
   for (const Case& c : cases) ExpectInBothViews(c);
 }
 
+// F reaches 0 where its least |F| is within the evaluator's rounding error there, or within the
+// search's resolution of a vertex where F changes linearly: a minimum of 1E-12 is no zero,
+// however small the change of F across a grid step is beside it.
+TEST(TouchingZeros, ReachedToTheEvaluatorsRounding) {
+  const Case cases[] = {
+      {"a minimum of 1E-12", "z-x^2-y^2-1E-12", Axis::Z, 0, "empty"},
+      {"a minimum of 1E-12 beside terms of 2", "z-2-(x-0.0123)^2-(y-0.031)^2-1E-12", Axis::Z, 52,
+       "empty"},
+      {"a tangent point off the grid", "z-(x-0.0123)^2-(y-0.031)^2", Axis::Z, 0, "point"},
+      {"the same, reached through terms of 2", "z-2-(x-0.0123)^2-(y-0.031)^2", Axis::Z, 52,
+       "point"},
+      {"a cone's vertex off the grid", "z-r2((x-0.0123)^2+(y-0.031)^2)", Axis::Z, 0, "point"},
+      {"a sphere's tangent point off the grid", "(x-0.013)^2+(y-0.0271)^2+z^2-6.25", Axis::Z, 65,
+       "point"},
+  };
+  for (const Case& c : cases) ExpectInBothViews(c);
+}
+
 // Counts are the picture's: pieces of one drawn curve are one curve, a curve that only touches
 // the plane's edge stays closed, one cut by the edge is the arcs drawn, and lines that cross
 // stay two.
 TEST(SectionCounts, OneCurveForEachCurveDrawn) {
   const Case cases[] = {
-      {"a dome's semicircle ending where F is undefined", "r2(4-x^2-y^2)-z", Axis::Y, 0,
-       "open 1"},
+      {"a dome's semicircle ending where F is undefined", "r2(4-x^2-y^2)-z", Axis::Y, 0, "open 1"},
       {"a cone's ellipse touching two edges", "x^2+y^2/4-z^2", Axis::Z, 65, "closed 1"},
       {"the same below", "x^2+y^2/4-z^2", Axis::Z, -65, "closed 1"},
       {"an ellipse cut into two arcs, each touching an edge", "x^2+y^2/4-z^2", Axis::Z, -78,
