@@ -506,8 +506,6 @@ void TForm7::PrintClick() {
   printer.setPageLayout(WorksheetPageLayout(PaperOf(PaperLocale()), QPageLayout::Portrait));
   printer.setDocName(QString::fromStdString(TheLesson->Get().Typed));
   QPrintDialog dialog(&printer, this);
-  // Every page is printed: the worksheet has one or a few.
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   // The dialog takes the tab over.
   auto* tab = new QWidget;
   tab->setWindowTitle(texts.PrintAtlasTab.toString());

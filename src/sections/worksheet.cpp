@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QPageRanges>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -126,16 +127,18 @@ void PaintPicture(QPainter& painter, const DisplayList& drawing, const QRectF& c
   painter.restore();
 }
 
-// Writes text from the top of rect, wrapped to its width; returns the height it takes.
+// Writes text from the top of rect, wrapped to its width (when draw); returns the height it
+// takes.
 double PaintText(QPainter& painter, const QRectF& rect, const QFont& font, TColor color,
-                 const std::string& text, int wrap) {
+                 const std::string& text, int wrap, bool draw = true) {
   painter.setFont(font);
   painter.setPen(ToQColor(color));
   const QString words = QString::fromStdString(text);
   const int flags = Qt::AlignLeft | Qt::AlignTop | wrap;
   const QRectF needed =
       painter.boundingRect(QRectF(rect.left(), rect.top(), rect.width(), 1e6), flags, words);
-  painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), needed.height()), flags, words);
+  if (draw)
+    painter.drawText(QRectF(rect.left(), rect.top(), rect.width(), needed.height()), flags, words);
   return needed.height();
 }
 
@@ -206,6 +209,37 @@ void PaintPicturePage(QPainter& painter, const QRectF& area, const Worksheet& sh
   PaintLegend(painter, sheet.Caption, picture.left(), picture.bottom() + kGap);
 }
 
+// The page of atlas that starts with its view first: its heading and strip, then as many rows
+// of views as fit, painted when draw. Returns the view after its last.
+std::size_t PaintAtlasPage(QPainter& painter, const QRectF& area, const WorksheetAtlas& atlas,
+                           std::size_t first, bool draw) {
+  const int columns = area.width() > area.height() ? kAtlasColumnsSideways : kAtlasColumnsUpright;
+  const double side = area.width() / columns;
+  double top = area.top();
+  top += PaintText(painter, area, PageFont(kEquationPoints, true), clBlack, atlas.Heading,
+                   Qt::TextWordWrap, draw);
+  top += kGap / 4;
+  for (std::size_t i = 0; i < atlas.Strip.size(); ++i) {
+    top +=
+        PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
+                  clBlack, atlas.Strip[i], i == 0 ? Qt::TextWrapAnywhere : Qt::TextWordWrap, draw);
+  }
+  top += kGap;
+  const int rows = std::max(1, static_cast<int>((area.bottom() - top) / side));
+  const std::size_t end =
+      std::min(atlas.Views.size(), first + static_cast<std::size_t>(rows * columns));
+  if (!draw) return end;
+  const QRectF whole(0, 0, atlas.Side, atlas.Side);
+  for (std::size_t k = 0; first + k < end; ++k) {
+    const auto column = static_cast<double>(k % columns);
+    const auto row = static_cast<double>(k / columns);
+    const QRectF cell(area.left() + column * side, top + row * side, side, side);
+    PaintPicture(painter, atlas.Views[first + k], whole,
+                 cell.adjusted(kViewPadding, kViewPadding, -kViewPadding, -kViewPadding));
+  }
+  return end;
+}
+
 }  // namespace
 
 QPageSize::PageSizeId PaperOf(const QLocale& locale) {
@@ -257,33 +291,25 @@ WorksheetAtlas FamilyAtlas(MessageLanguage language, const std::string& equation
 bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   QPainter painter(&device);
   if (!painter.isActive()) return false;
-  QRectF area = BeginPage(painter, device);
-  PaintPicturePage(painter, area, sheet);
-  for (const WorksheetAtlas& atlas : sheet.Atlases) {
-    const int columns = area.width() > area.height() ? kAtlasColumnsSideways : kAtlasColumnsUpright;
-    const double side = area.width() / columns;
-    std::size_t next = 0;
-    while (next < atlas.Views.size()) {
+  const QRectF area = BeginPage(painter, device);
+  // The pages asked for (all when none is named), each after a new page but the first painted.
+  const QPageRanges ranges = device.pageRanges();
+  int number = 0;
+  bool painted = false;
+  const auto wanted = [&] {
+    ++number;
+    if (!ranges.isEmpty() && !ranges.contains(number)) return false;
+    if (painted) {
       device.newPage();
-      area = BeginPage(painter, device);
-      double top = area.top();
-      top += PaintText(painter, area, PageFont(kEquationPoints, true), clBlack, atlas.Heading,
-                       Qt::TextWordWrap);
-      top += kGap / 4;
-      for (std::size_t i = 0; i < atlas.Strip.size(); ++i) {
-        top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
-                         clBlack, atlas.Strip[i], i == 0 ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
-      }
-      top += kGap;
-      const int rows = std::max(1, static_cast<int>((area.bottom() - top) / side));
-      const QRectF whole(0, 0, atlas.Side, atlas.Side);
-      for (int k = 0; k < rows * columns && next < atlas.Views.size(); ++k, ++next) {
-        const QRectF cell(area.left() + (k % columns) * side, top + (k / columns) * side, side,
-                          side);
-        PaintPicture(painter, atlas.Views[next], whole,
-                     cell.adjusted(kViewPadding, kViewPadding, -kViewPadding, -kViewPadding));
-      }
+      BeginPage(painter, device);
     }
+    painted = true;
+    return true;
+  };
+  if (wanted()) PaintPicturePage(painter, area, sheet);
+  for (const WorksheetAtlas& atlas : sheet.Atlases) {
+    for (std::size_t next = 0; next < atlas.Views.size();)
+      next = PaintAtlasPage(painter, area, atlas, next, wanted());
   }
   return painter.end();
 }

@@ -65,7 +65,8 @@ WorksheetAtlas FamilyAtlas(MessageLanguage language, const std::string& equation
                            SectionState& state, Axis axis);
 
 // Paints the worksheet's pages on device, in the device's page layout, starting on its current
-// page; a new page for each page after the first. False when the device cannot be painted on
+// page; a new page for each page after the first; only those of the device's page ranges when
+// it has any (numbered from 1, as a print dialog names them). False when the device cannot be painted on
 // (a printer that cannot be opened).
 bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet);
 

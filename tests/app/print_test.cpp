@@ -35,7 +35,7 @@ std::optional<QString> Poppler(const char* tool, const QStringList& arguments) {
 
 // The worksheet on a PDF file printer, in each language, with and without the atlas: one page of
 // the paper set, the title, equation, parameters and legend in the lesson's language, and the
-// atlas of the family drawn on a page of its own.
+// atlas of the family drawn on a page of its own, which a page range prints alone.
 TEST_F(PrintTest, PrintsTheWorksheetInTheLessonsLanguage) {
   struct Case {
     int Language;  // the title page's button: 1 Russian, 2 English
@@ -44,6 +44,8 @@ TEST_F(PrintTest, PrintsTheWorksheetInTheLessonsLanguage) {
     const char* Pages;
     const char* Size;
     QStringList Words;
+    int OnlyPage = 0;  // the one page asked for, as the dialog's range asks; 0 for all
+    QStringList Absent = {};
   };
   const Case cases[] = {
       {1,
@@ -60,6 +62,14 @@ TEST_F(PrintTest, PrintsTheWorksheetInTheLessonsLanguage) {
        "612 x 792 pts (letter)",
        {u"Sections of the surface"_s, u"N = 5, frequency 2, coefficient 1"_s, u"sections:"_s,
         u"Sections z = h in true shape"_s, u"z = -3.000"_s}},
+      {2,
+       true,
+       QPageSize::A4,
+       "1",
+       "595 x 842 pts (A4)",
+       {u"Sections z = h in true shape"_s, u"z = 3.000"_s},
+       2,
+       {u"Sections of the surface"_s}},
   };
   for (const Case& c : cases) {
     WalkToSummary(c.Language, u"5"_s, u"2"_s, u"1"_s);
@@ -72,6 +82,7 @@ TEST_F(PrintTest, PrintsTheWorksheetInTheLessonsLanguage) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(c.Paper));
+    if (c.OnlyPage != 0) printer.setFromTo(c.OnlyPage, c.OnlyPage);
     ASSERT_TRUE(Application.Dispatch([&] { Form7->PrintWorksheet(printer, c.Atlas); }));
     const std::optional<QString> info = Poppler("pdfinfo", {pdf});
     if (!info) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
@@ -83,6 +94,8 @@ TEST_F(PrintTest, PrintsTheWorksheetInTheLessonsLanguage) {
     for (const QString& word : c.Words)
       EXPECT_TRUE(text.contains(QString(word).remove(u' '))) << word.toStdString() << "\n"
                                                              << text.toStdString();
+    for (const QString& word : c.Absent)
+      EXPECT_FALSE(text.contains(QString(word).remove(u' '))) << word.toStdString();
     Click(Form7->BitBtn7);  // back to the start for the other language
   }
   EXPECT_TRUE(errors.empty());
