@@ -156,9 +156,9 @@ BENCHMARK_CAPTURE(BM_SweepChecked, double_sphere_z, "(x^2+y^2+z^2-4)^2", Axis::Z
     ->Unit(benchmark::kMillisecond);
 
 // Writing the vector file of the heaviest picture at scale N: the three families at the highest
-// frequency and resolution 20, the sample surface. Counts the file's bytes; a file stays under
-// 5 MB and a second at every scale.
-void BM_VectorFile(benchmark::State& run, PictureFormat format) {
+// frequency and resolution 20, the sample surface, its curves in straight lines or smooth.
+// Counts the file's bytes; a file stays under 5 MB and a second at every scale.
+void BM_VectorFile(benchmark::State& run, PictureFormat format, CurveForm form) {
   const int n = static_cast<int>(run.range(0));
   SectionState state = BenchState(n, 20, UnitPxFor(n, kDesignClientWidth, kDesignClientHeight));
   Canvas canvas(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
@@ -170,23 +170,35 @@ void BM_VectorFile(benchmark::State& run, PictureFormat format) {
   }
   std::size_t bytes = 0;
   for (auto _ : run) {
-    const QByteArray file = PictureBytes(canvas, format, {});
+    PictureInfo info;
+    info.Curves = form;
+    const QByteArray file = PictureBytes(canvas, format, info);
     bytes = static_cast<std::size_t>(file.size());
     benchmark::DoNotOptimize(file.data());
   }
   run.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(BM_VectorFile, svg, PictureFormat::Svg)
+BENCHMARK_CAPTURE(BM_VectorFile, svg, PictureFormat::Svg, CurveForm::Lines)
     ->Arg(2)
     ->Arg(5)
     ->Arg(10)
     ->Arg(30)
     ->Arg(134)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VectorFile, pdf, PictureFormat::Pdf)
+BENCHMARK_CAPTURE(BM_VectorFile, pdf, PictureFormat::Pdf, CurveForm::Lines)
     ->Arg(2)
     ->Arg(5)
     ->Arg(10)
+    ->Arg(30)
+    ->Arg(134)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VectorFile, svg_smooth, PictureFormat::Svg, CurveForm::Smooth)
+    ->Arg(2)
+    ->Arg(30)
+    ->Arg(134)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VectorFile, pdf_smooth, PictureFormat::Pdf, CurveForm::Smooth)
+    ->Arg(2)
     ->Arg(30)
     ->Arg(134)
     ->Unit(benchmark::kMillisecond);

@@ -20,7 +20,7 @@ namespace sections::cli {
 const char* const kAtlasUsage =
     "usage: sections-cli atlas --scale N --frequency F [--resolution R]\n"
     "         --axis x|y|z [--expr EQUATION | --surface KEY] [--section OFFSET]\n"
-    "         [--describe] [--lang ru|en] -o FILE.png|FILE.svg|FILE.pdf\n"
+    "         [--describe] [--lang ru|en] [--smooth] -o FILE.png|FILE.svg|FILE.pdf\n"
     "  draws every section of the family that the section window's sweep of the\n"
     "  axis draws, each in true shape on its own plane, labelled with its h, in a\n"
     "  grid of small views, with the equation and the parameters in a strip under\n"
@@ -32,7 +32,8 @@ const char* const kAtlasUsage =
     "  --lang chooses the language of the words the picture carries (default en).\n"
     "  Defaults: R 1, the sample surface.\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures,\n"
-    "  any other name a PNG of its pixels.\n";
+    "  any other name a PNG of its pixels. --smooth draws their section curves\n"
+    "  as smooth curves (the PNG is the same).\n";
 
 namespace {
 
@@ -59,8 +60,9 @@ std::optional<AtlasOptions> ParseAtlasOptions(const std::vector<std::string>& ar
     }
     return true;
   };
-  if (!ParseDrawingCommand(args, kAtlasUsage, options.Command, own,
-                           {{"--describe", &options.Describe}}))
+  if (!ParseDrawingCommand(
+          args, kAtlasUsage, options.Command, own,
+          {{"--describe", &options.Describe}, {"--smooth", &options.Command.Smooth}}))
     return std::nullopt;
   const char* missing = !options.Command.Drawing.FrequencyGiven ? "--frequency F is required"
                         : !options.Family                       ? "--axis x|y|z is required"
@@ -115,7 +117,8 @@ int RunAtlas(const std::vector<std::string>& args) {
                            command.Drawing.Resolution,
                            axis,
                            options->Section,
-                           LanguageWord(command.Language)};
+                           LanguageWord(command.Language),
+                           command.Smooth};
   PictureCaption caption =
       options->Section
           ? ExplorerViewCaption(command.Language, axis,

@@ -161,14 +161,24 @@ int Written(const DrawingCommand& command, const std::string& why, int status) {
   return 1;
 }
 
+namespace {
+
+// The info with the command's form of curves.
+PictureInfo Drawn(const DrawingCommand& command, PictureInfo info) {
+  if (command.Smooth) info.Curves = CurveForm::Smooth;
+  return info;
+}
+
+}  // namespace
+
 int WritePicture(const DrawingCommand& command, const Canvas& canvas, const PictureInfo& info,
                  int status) {
-  return Written(command, SavePicture(command.Output, canvas, info), status);
+  return Written(command, SavePicture(command.Output, canvas, Drawn(command, info)), status);
 }
 
 int WritePicture(const DrawingCommand& command, const DisplayList& drawing, const QSize& size,
                  const PictureInfo& info, int status) {
-  return Written(command, SavePicture(command.Output, drawing, size, info), status);
+  return Written(command, SavePicture(command.Output, drawing, size, Drawn(command, info)), status);
 }
 
 }  // namespace sections::cli

@@ -37,6 +37,8 @@ struct DrawingCommand {
   std::string Typed = "2*z=x^2-y^2";
   // --lang ru|en: the language of the words a picture says of itself.
   MessageLanguage Language = MessageLanguage::English;
+  // --smooth, where the command takes it: the vector files' section curves smooth.
+  bool Smooth = false;
   std::string Output;
 };
 

@@ -31,7 +31,7 @@ const char* const kRenderUsage =
     "usage: sections-cli render --scale N [--size WIDTHxHEIGHT] [--frequency F]\n"
     "         [--resolution R] [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
     "         [--expr EQUATION | --surface KEY] [--lesson FILE.sections] [--describe]\n"
-    "         [--lang ru|en]\n"
+    "         [--lang ru|en] [--smooth]\n"
     "         [--view AZIMUTH,ELEVATION [--zoom Z] [--perspective]]\n"
     "         -o FILE.png|FILE.svg|FILE.pdf\n"
     "  --sweep draws a whole family of sections as the section window does;\n"
@@ -49,7 +49,8 @@ const char* const kRenderUsage =
     "  --lang chooses the language of the equation, parameters and legend the\n"
     "  picture carries under and beside it (default en).\n"
     "  The file's name chooses the format: .svg and .pdf are vector pictures at\n"
-    "  the window's geometry, any other name a PNG of its pixels.\n";
+    "  the window's geometry, any other name a PNG of its pixels. --smooth draws\n"
+    "  their section curves as smooth curves (the PNG is the same).\n";
 
 namespace {
 
@@ -109,9 +110,10 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
     }
     return true;
   };
-  if (!ParseDrawingCommand(
-          args, kRenderUsage, options.Command, own,
-          {{"--describe", &options.Describe}, {"--perspective", &options.Perspective}})) {
+  if (!ParseDrawingCommand(args, kRenderUsage, options.Command, own,
+                           {{"--describe", &options.Describe},
+                            {"--perspective", &options.Perspective},
+                            {"--smooth", &options.Command.Smooth}})) {
     return std::nullopt;
   }
   if (!options.View && (options.Zoom != 1 || options.Perspective)) {
@@ -171,6 +173,7 @@ int RunRender(const std::vector<std::string>& given) {
   recipe.View = options->View;
   recipe.Expr = command.Typed;
   recipe.Language = LanguageWord(command.Language);
+  recipe.Smooth = command.Smooth;
   PictureInfo info{command.Typed, RenderCommandLine(recipe, FileNameOf(command.Output)),
                    SectionPictureCaption(command.Language, command.Typed, command.Drawing.Scale,
                                          command.Drawing.Frequency, command.Drawing.Resolution,

@@ -19,6 +19,7 @@
 #include <QSvgGenerator>
 
 #include "io/save_file.h"
+#include "scene/curve_path.h"
 
 namespace sections {
 
@@ -53,58 +54,12 @@ QPolygonF Centres(const std::vector<Point>& points) {
   return polygon;
 }
 
-// The points of line that keep it within kCurveTolerance pixels of every point it passes through
-// (Douglas-Peucker), the first and the last kept.
-QPolygonF Simplified(const QPolygonF& line) {
-  if (line.size() <= 2) return line;
-  std::vector<bool> keep(static_cast<std::size_t>(line.size()), false);
-  keep.front() = keep.back() = true;
-  std::vector<std::pair<qsizetype, qsizetype>> spans{{0, line.size() - 1}};
-  while (!spans.empty()) {
-    const auto [first, last] = spans.back();
-    spans.pop_back();
-    const QPointF a = line[first];
-    const QPointF d = line[last] - a;
-    const double length = std::hypot(d.x(), d.y());
-    double farthest = -1;
-    qsizetype at = first;
-    for (qsizetype i = first + 1; i < last; ++i) {
-      const QPointF v = line[i] - a;
-      const double distance =
-          length > 0 ? std::abs(d.x() * v.y() - d.y() * v.x()) / length : std::hypot(v.x(), v.y());
-      if (distance > farthest) {
-        farthest = distance;
-        at = i;
-      }
-    }
-    if (farthest > kCurveTolerance) {
-      keep[static_cast<std::size_t>(at)] = true;
-      spans.push_back({first, at});
-      spans.push_back({at, last});
-    }
-  }
-  QPolygonF kept;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    if (keep[static_cast<std::size_t>(i)]) kept.append(line[i]);
-  }
-  return kept;
-}
-
-// The path of a section's curve, simplified; a closed one goes round once and is closed.
-QPainterPath CurvePath(const DisplayList::Path& curve) {
+// The path of a section's curve in that form.
+QPainterPath CurvePath(const DisplayList::Path& curve, CurveForm form) {
   QPolygonF points;
-  points.reserve(static_cast<qsizetype>(curve.Points.size()) + 1);
+  points.reserve(static_cast<qsizetype>(curve.Points.size()));
   for (const DisplayList::CurvePoint& p : curve.Points) points.append(QPointF(p.X, p.Y));
-  // A closed curve is simplified from its first point round to it again.
-  if (curve.Closed && !points.isEmpty()) points.append(points.front());
-  points = Simplified(points);
-  if (curve.Closed && points.size() > 1) points.removeLast();
-  QPainterPath path;
-  if (points.isEmpty()) return path;
-  path.moveTo(points.front());
-  for (qsizetype i = 1; i < points.size(); ++i) path.lineTo(points[i]);
-  if (curve.Closed) path.closeSubpath();
-  return path;
+  return CurvePath(points, curve.Closed, form, kCurveTolerance);
 }
 
 // The family the system draws a font name with (Arial is drawn in Liberation Sans), so that the
@@ -118,6 +73,7 @@ QString DrawnFamily(const std::string& name) {
 struct Painter {
   QPainter& P;
   Colors Palette = Colors::Screen;
+  CurveForm Form = CurveForm::Lines;
 
   TColor Mapped(TColor color) const { return Palette == Colors::Paper ? PaperColor(color) : color; }
   QColor Q(TColor color) const { return ToQColor(Mapped(color)); }
@@ -185,7 +141,7 @@ struct Painter {
     P.setPen(QPen(color, kSectionLinePoints * kPixelsPerPoint, Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     P.setBrush(Qt::NoBrush);
-    for (const DisplayList::Path& curve : curves.Paths) P.drawPath(CurvePath(curve));
+    for (const DisplayList::Path& curve : curves.Paths) P.drawPath(CurvePath(curve, Form));
     P.setPen(Qt::NoPen);
     P.setBrush(color);
     const double radius = kSectionDotPixels / 2;
@@ -256,10 +212,11 @@ QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
   return bytes;
 }
 
-// Paints the drawing of that size and the caption on a page of the captioned size.
+// Paints the drawing of that size and the caption of info on a page of the captioned size.
 void PaintCaptioned(QPainter& painter, const DisplayList& drawing, QSize size,
-                    const PictureCaption& caption) {
-  PaintDrawing(painter, drawing);
+                    const PictureInfo& info) {
+  const PictureCaption& caption = info.Caption;
+  PaintDrawing(painter, drawing, Colors::Screen, info.Curves);
   const QSize page = CaptionedSize(size, caption);
   if (page != size) {
     painter.fillRect(QRect(0, size.height(), page.width(), page.height() - size.height()),
@@ -282,7 +239,7 @@ QByteArray SvgBytes(const DisplayList& drawing, QSize drawn, const PictureInfo& 
   generator.setTitle(QString::fromStdString(info.Title).toHtmlEscaped());
   generator.setDescription(QString::fromStdString(info.Command).toHtmlEscaped());
   QPainter painter(&generator);
-  PaintCaptioned(painter, drawing, drawn, info.Caption);
+  PaintCaptioned(painter, drawing, drawn, info);
   painter.end();
   return bytes;
 }
@@ -352,7 +309,7 @@ QByteArray PdfBytes(const DisplayList& drawing, QSize drawn, const PictureInfo& 
     writer.setTitle(QString::fromStdString(info.Title));
     writer.setCreator(QStringLiteral("Surface Sections"));
     QPainter painter(&writer);
-    PaintCaptioned(painter, drawing, drawn, info.Caption);
+    PaintCaptioned(painter, drawing, drawn, info);
     painter.end();
   }
   AddPdfSubject(bytes, QString::fromStdString(info.Command));
@@ -426,13 +383,13 @@ TColor PaperColor(TColor screen) {
   }
 }
 
-void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors) {
+void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors, CurveForm curves) {
   // A vector file writes the painter's font with every group, texts or not, up to its end: the
   // same in the window program and sections-cli, whose application fonts differ.
   painter.setFont(QFont(QString::fromLatin1(kTextFamily)));
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const Painter paint{painter, colors};
+  const Painter paint{painter, colors, curves};
   // The axes are drawn once, whatever the number of sections: of the Repeats that draw them
   // only the last, with its numbers and letters beneath the sections of its picture (from its
   // first section on) and its lines where it stands, over them.

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include "scene/canvas.h"
+#include "scene/curve_path.h"
 #include "scene/display_list.h"
 
 class QPainter;
@@ -61,6 +62,8 @@ struct PictureInfo {
   // the SVG's <desc>, the PDF's Subject.
   std::string Command;
   PictureCaption Caption;
+  // How the vector formats draw the sections' curves.
+  CurveForm Curves = CurveForm::Lines;
 };
 
 // Vector pictures measure the canvas's pixels at 96 per inch, so a picture prints at the size
@@ -83,7 +86,9 @@ TColor PaperColor(TColor screen);
 // Draws the display list with painter, whose coordinates are canvas pixels: the vector form of
 // the picture. Marks draw nothing. Leaves the painter's font the text family. On paper a text
 // whose colour would vanish on its cell is written in black or white, whichever stands out.
-void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors = Colors::Screen);
+// The sections' curves in the form given.
+void PaintDrawing(QPainter& painter, const DisplayList& drawing, Colors colors = Colors::Screen,
+                  CurveForm curves = CurveForm::Lines);
 
 // The file's contents: the canvas's pixels exactly for PNG; for SVG and PDF its display list at
 // the canvas's size. Throws std::logic_error for a vector format of a canvas that does not

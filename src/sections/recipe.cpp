@@ -112,6 +112,7 @@ std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& out
     if (view->Zoom != 1) line += " --zoom " + NumberWord(view->Zoom);
     if (view->Perspective) line += " --perspective";
   }
+  if (recipe.Smooth) line += " --smooth";
   return line + " -o " + ShellWord(output);
 }
 
@@ -122,6 +123,7 @@ std::string AtlasCommandLine(const AtlasRecipe& recipe, const std::string& outpu
                      " --expr " + ShellWord(recipe.Expr);
   if (recipe.Section) line += " --section " + std::to_string(*recipe.Section);
   if (!recipe.Language.empty()) line += " --lang " + recipe.Language;
+  if (recipe.Smooth) line += " --smooth";
   return line + " -o " + ShellWord(output);
 }
 

@@ -58,6 +58,8 @@ struct RenderRecipe {
   std::optional<ViewAngles> View;  // the oblique view when empty
   // "ru" for a picture that speaks Russian; empty for English.
   std::string Language;
+  // Its vector files draw the sections' curves smooth (--smooth).
+  bool Smooth = false;
 };
 
 // The steps that draw these sections in this order, at frequency on this layout: a run of
@@ -74,7 +76,7 @@ RenderRecipe RecipeOf(const Canvas& canvas, const std::string& expr, int frequen
 // The command line that draws the recipe into the file output ("sections-cli render --scale 5
 // ... -o output"), every word quoted for a POSIX shell where it needs to be. The size is given
 // only when it is not the section window's design size; a turned view as "--view AZIMUTH,ELEVATION"
-// with "--zoom Z" when it is not 1 and "--perspective".
+// with "--zoom Z" when it is not 1 and "--perspective"; "--smooth" when the recipe says so.
 std::string RenderCommandLine(const RenderRecipe& recipe, const std::string& output);
 
 // Everything sections-cli atlas needs to draw a picture again: the atlas of the family of Axis,
@@ -88,6 +90,7 @@ struct AtlasRecipe {
   std::optional<int> Section;
   // "ru" for a picture that speaks Russian; empty for English.
   std::string Language;
+  bool Smooth = false;  // --smooth
 };
 
 // The command line that draws the recipe into the file output ("sections-cli atlas --scale 5

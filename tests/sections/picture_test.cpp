@@ -320,9 +320,10 @@ TEST(PictureRecipe, CommandLineQuotesWhatAShellWouldRead) {
             "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y --view 37.5,-20 "
             "-o a.pdf");
   recipe.View = ViewAngles{0.1, 90, 1.1 * 1.1, true};
+  recipe.Smooth = true;
   EXPECT_EQ(RenderCommandLine(recipe, "a.png"),
             "sections-cli render --scale 5 --frequency 2 --resolution 4 --expr x+y --view 0.1,90 "
-            "--zoom 1.2100000000000002 --perspective -o a.png");
+            "--zoom 1.2100000000000002 --perspective --smooth -o a.png");
 }
 
 // The atlas of a family, or one section alone, in the picture's language.
@@ -333,9 +334,10 @@ TEST(PictureRecipe, AtlasCommandLine) {
             "'x^2+y^2+z^2=4' -o 'a b.svg'");
   recipe.Section = -13;
   recipe.Language = LanguageWord(MessageLanguage::Russian);
+  recipe.Smooth = true;
   EXPECT_EQ(AtlasCommandLine(recipe, "a.png"),
             "sections-cli atlas --scale 5 --frequency 2 --resolution 20 --axis y --expr "
-            "'x^2+y^2+z^2=4' --section -13 --lang ru -o a.png");
+            "'x^2+y^2+z^2=4' --section -13 --lang ru --smooth -o a.png");
 }
 
 }  // namespace

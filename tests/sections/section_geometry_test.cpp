@@ -103,15 +103,19 @@ TEST(SectionGeometry, ClosedCurvesGoRoundOnce) {
       closed += geometryClosed;
     }
     EXPECT_GE(closed, c.closedAtLeast) << c.name;
-    const std::vector<SvgSubpath> paths =
-        StrokedPaths(PictureBytes(canvas, PictureFormat::Svg, {}), clBlue);
-    int svgClosed = 0;
-    for (const SvgSubpath& path : paths) {
-      if (!path.Closed) continue;
-      ++svgClosed;
-      EXPECT_NEAR(Winding(path.Points, Centroid(path.Points)), 1.0, 1e-9) << c.name;
+    for (const CurveForm form : {CurveForm::Lines, CurveForm::Smooth}) {
+      PictureInfo info;
+      info.Curves = form;
+      const std::vector<SvgSubpath> paths =
+          StrokedPaths(PictureBytes(canvas, PictureFormat::Svg, info), clBlue);
+      int svgClosed = 0;
+      for (const SvgSubpath& path : paths) {
+        if (!path.Closed) continue;
+        ++svgClosed;
+        EXPECT_NEAR(Winding(path.Points, Centroid(path.Points)), 1.0, 1e-9) << c.name;
+      }
+      EXPECT_GE(svgClosed, closed) << c.name;
     }
-    EXPECT_GE(svgClosed, closed) << c.name;
   }
 }
 
@@ -132,34 +136,36 @@ double FarthestFromCircle(const QPolygonF& path, QPointF centre, double radius) 
 
 // A circle in the SVG lies within a quarter of a pixel of the true circle, at small and large
 // radii, both in the explorer's view and on the section window's X plane, where y and z have the
-// same number of pixels per unit. The pixels themselves are up to half a pixel off.
+// same number of pixels per unit, drawn in straight lines or smooth (measured along its curves).
+// The pixels themselves are up to half a pixel off.
 TEST(SectionGeometry, CircleInTheSvgFollowsTheTrueCircle) {
   for (const double r : {0.3, 1.0, 1.7, 2.5}) {
     const std::string expr = "x^2+y^2+z^2-" + std::to_string(r * r);
     SectionState state = testing::DesignState(5, expr);  // UnitPx 26, X plane 52 px per unit
     state.Parameters.Resolution = 20;  // coarse steps of 2 pixels, which find the smallest circle
-    {
-      Canvas canvas(kFlatViewSide, kFlatViewSide, Canvas::Recording::On);
-      const FlatFrame frame = FlatViewFrame(state.Layout, Axis::Z);
-      DrawFlatView(state, canvas, frame, Axis::Z, 0);
+    Canvas flat(kFlatViewSide, kFlatViewSide, Canvas::Recording::On);
+    const FlatFrame frame = FlatViewFrame(state.Layout, Axis::Z);
+    DrawFlatView(state, flat, frame, Axis::Z, 0);
+    Canvas oblique(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
+    SectionObserver view;
+    DrawSection(state, oblique, view, Axis::X, 0, clRed);
+    for (const CurveForm form : {CurveForm::Lines, CurveForm::Smooth}) {
+      PictureInfo info;
+      info.Curves = form;
+      const char* formName = form == CurveForm::Smooth ? "smooth" : "lines";
+      const std::vector<SvgSubpath> flatPaths =
+          StrokedPaths(PictureBytes(flat, PictureFormat::Svg, info), clBlue);
+      ASSERT_EQ(flatPaths.size(), 1u) << r << ' ' << formName;
+      EXPECT_TRUE(flatPaths[0].Closed) << r << ' ' << formName;
+      const QPointF flatCentre(frame.OriginColumn + 0.5, frame.OriginRow + 0.5);
+      EXPECT_LE(FarthestFromCircle(flatPaths[0].Points, flatCentre, r * frame.UnitPx), 0.25)
+          << "flat view, r " << r << ", " << frame.UnitPx << " px per unit, " << formName;
       const std::vector<SvgSubpath> paths =
-          StrokedPaths(PictureBytes(canvas, PictureFormat::Svg, {}), clBlue);
-      ASSERT_EQ(paths.size(), 1u) << r;
-      EXPECT_TRUE(paths[0].Closed) << r;
-      const QPointF centre(frame.OriginColumn + 0.5, frame.OriginRow + 0.5);
-      EXPECT_LE(FarthestFromCircle(paths[0].Points, centre, r * frame.UnitPx), 0.25)
-          << "flat view, r " << r << ", " << frame.UnitPx << " px per unit";
-    }
-    {
-      Canvas canvas(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
-      SectionObserver view;
-      DrawSection(state, canvas, view, Axis::X, 0, clRed);
-      const std::vector<SvgSubpath> paths =
-          StrokedPaths(PictureBytes(canvas, PictureFormat::Svg, {}), clRed);
-      ASSERT_EQ(paths.size(), 1u) << r;
+          StrokedPaths(PictureBytes(oblique, PictureFormat::Svg, info), clRed);
+      ASSERT_EQ(paths.size(), 1u) << r << ' ' << formName;
       const QPointF centre(state.Layout.OriginX + 0.5, state.Layout.OriginY + 0.5);
       EXPECT_LE(FarthestFromCircle(paths[0].Points, centre, r * 2 * state.Layout.UnitPx), 0.25)
-          << "x = 0, r " << r;
+          << "x = 0, r " << r << ", " << formName;
     }
   }
 }
