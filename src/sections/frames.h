@@ -73,26 +73,15 @@ struct SectionContext {
   class OwnPoints* Own = nullptr;
 };
 
-// A mark per grid point over the plane bounds of layout widened by one point on every side;
-// points beyond hold none (Value{}).
-template <typename Value>
-class GridMarksOf {
+// The grid points of the plane bounds of layout widened by one point on every side, numbered
+// row by row.
+class WidenedGrid {
  public:
-  explicit GridMarksOf(const Layout& layout)
+  explicit WidenedGrid(const Layout& layout)
       : left_(layout.PlaneLeft - 1),
         top_(layout.PlaneTop - 1),
         columns_(std::max(0, layout.PlaneRight - layout.PlaneLeft + 3)),
-        rows_(std::max(0, layout.PlaneBottom - layout.PlaneTop + 3)),
-        marks_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
-  // Marks (a, b) with value where it holds none yet; whether it did.
-  bool Mark(int a, int b, Value value) {
-    if (!Holds(a, b) || marks_[Index(a, b)] != Value{}) return false;
-    marks_[Index(a, b)] = value;
-    return true;
-  }
-  Value At(int a, int b) const { return Holds(a, b) ? Value(marks_[Index(a, b)]) : Value{}; }
-
- private:
+        rows_(std::max(0, layout.PlaneBottom - layout.PlaneTop + 3)) {}
   bool Holds(int a, int b) const {
     return static_cast<unsigned>(a - left_) < static_cast<unsigned>(columns_) &&
            static_cast<unsigned>(b - top_) < static_cast<unsigned>(rows_);
@@ -101,24 +90,68 @@ class GridMarksOf {
     return static_cast<std::size_t>(b - top_) * static_cast<std::size_t>(columns_) +
            static_cast<std::size_t>(a - left_);
   }
+  std::size_t Size() const {
+    return static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  }
+
+ private:
   int left_;
   int top_;
   int columns_;
   int rows_;
+};
+
+// A mark per grid point of the widened grid of layout; points beyond hold none (Value{}).
+template <typename Value>
+class GridMarksOf {
+ public:
+  explicit GridMarksOf(const Layout& layout) : grid_(layout), marks_(grid_.Size()) {}
+  // Marks (a, b) with value where it holds none yet; whether it did.
+  bool Mark(int a, int b, Value value) {
+    if (!grid_.Holds(a, b) || marks_[grid_.Index(a, b)] != Value{}) return false;
+    marks_[grid_.Index(a, b)] = value;
+    return true;
+  }
+  Value At(int a, int b) const {
+    return grid_.Holds(a, b) ? Value(marks_[grid_.Index(a, b)]) : Value{};
+  }
+
+ private:
+  WidenedGrid grid_;
   std::vector<Value> marks_;
 };
 using GridMarks = GridMarksOf<bool>;
 
-// What one section has painted, piece by piece, and the sign changes its scan has put off.
+// What one section has painted, piece by piece, over the widened grid, and the sign changes its
+// scan has put off. The grid of pieces is lent by kept (the state's caches) where it holds one,
+// and given back at the end with every point written cleared again, so that a sweep allocates
+// and clears it once rather than once per section; kept holds none while it is lent (a section
+// drawn inside another's then makes its own).
 class OwnPoints {
  public:
-  explicit OwnPoints(const Layout& layout) : pieces_(layout) {}
+  OwnPoints(const Layout& layout, std::vector<int>& kept) : kept_(&kept), grid_(layout) {
+    pieces_.swap(kept);
+    // Every point of a grid given back holds 0, so a larger plane only adds points.
+    if (pieces_.size() < grid_.Size()) pieces_.resize(grid_.Size(), 0);
+  }
+  ~OwnPoints() {
+    for (const std::size_t i : written_) pieces_[i] = 0;
+    if (kept_->empty()) kept_->swap(pieces_);
+  }
+  OwnPoints(const OwnPoints&) = delete;
+  OwnPoints& operator=(const OwnPoints&) = delete;
 
   // Marks (a, b) as painted by the piece being drawn (the first to paint it keeps it).
-  void Mark(int a, int b) { pieces_.Mark(a, b, current_); }
-  bool Marked(int a, int b) const { return pieces_.At(a, b) != 0; }
+  void Mark(int a, int b) {
+    if (!grid_.Holds(a, b)) return;
+    const std::size_t i = grid_.Index(a, b);
+    if (pieces_[i] != 0) return;
+    pieces_[i] = current_;
+    written_.push_back(i);
+  }
+  bool Marked(int a, int b) const { return PieceAt(a, b) != 0; }
   // The piece that painted (a, b) first, 0 for none.
-  int PieceAt(int a, int b) const { return pieces_.At(a, b); }
+  int PieceAt(int a, int b) const { return grid_.Holds(a, b) ? pieces_[grid_.Index(a, b)] : 0; }
 
   // What a traced piece is: a closed curve, a lone point, or an open one whose loose ends (where
   // a walk left the grid or stopped at an undefined sample) lie at these grid points; a speck
@@ -149,7 +182,10 @@ class OwnPoints {
   const std::vector<Pair>& Deferred() const { return deferred_; }
 
  private:
-  GridMarksOf<int> pieces_;
+  std::vector<int>* kept_;
+  WidenedGrid grid_;
+  std::vector<int> pieces_;           // by grid_'s index
+  std::vector<std::size_t> written_;  // the indices marked, to clear
   int current_ = -1;  // the piece being drawn; -1 for what is painted outside any trace
   std::vector<Piece> traced_;
   std::vector<Pair> deferred_;

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/axis.h"
 #include "common/color.h"
@@ -66,6 +67,10 @@ struct SectionCaches {
   // SurfaceExpr compiled and specialised, kept from section to section while it stays the same
   // text (see SurfacePreparation); made by the first section that samples it.
   std::shared_ptr<SurfacePreparation> Preparation;
+
+  // The grid of the points a section has painted (OwnPoints, frames.h), every point 0 between
+  // sections, kept so that a sweep does not allocate and clear one per section.
+  std::vector<int> PaintedPoints;
 };
 
 // The section window's shared state: one set for the whole window, not one per running sweep.

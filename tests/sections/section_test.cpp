@@ -152,6 +152,27 @@ TEST(DrawSection, ArithmeticFaultKeepsWhatWasDrawn) {
   EXPECT_EQ(canvas.Pixel(107 - 26, 78 + 26), clSilver);
 }
 
+// What a section had painted when a fault ended it counts for no later section on the state: a
+// circle traced before the fault in the last column is found again, as on a fresh state, when
+// the same plane of the circle alone is drawn next.
+TEST(DrawSection, AFaultLeavesNothingToTheNextSection) {
+  SectionState state = DesignState(5, "y^2+z^2-1+10^(400*(y-4))");
+  SectionObserver view;
+  Canvas faulted(795, 548);
+  EXPECT_THROW(DrawSection(state, faulted, view, Axis::X, 26, clRed), ArithmeticError);
+  ASSERT_GT(PixelsOfColor(faulted, clRed).size(), 200u);
+
+  state.Parameters.SurfaceExpr = "y^2+z^2-1";
+  state.Layout = ComputeLayout(5, state.ClientWidth, state.ClientHeight);
+  Canvas after(795, 548);
+  const SectionResult result = DrawSection(state, after, view, Axis::X, 26, clRed);
+  SectionState fresh = DesignState(5, "y^2+z^2-1");
+  Canvas alone(795, 548);
+  EXPECT_EQ(result, DrawSection(fresh, alone, view, Axis::X, 26, clRed));
+  EXPECT_EQ(result.Class.Closed, 1);
+  EXPECT_TRUE(after.ToImage() == alone.ToImage());
+}
+
 // After a section the outline is back: the only pixels changed are the box's olive ones on the
 // outline, now silver.
 TEST(DrawSection, OutlineIsRestoredInSilver) {
