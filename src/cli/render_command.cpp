@@ -127,19 +127,21 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
   return options;
 }
 
-// Draws without a window, keeping each section's shape in store; with describe, prints a line
-// per section drawn.
-class DescribingObserver final : public SpaceKeeper {
+// Draws without a window, keeping each section's shape in store where there is one (for the
+// turned view); with describe, prints a line per section drawn.
+class DescribingObserver final : public SectionObserver {
  public:
-  DescribingObserver(bool describe, const SectionState& state, SpaceSectionStore& store)
-      : SpaceKeeper(state, store), describe_(describe) {}
+  DescribingObserver(bool describe, const SectionState& state, SpaceSectionStore* store)
+      : describe_(describe), state_(state), store_(store) {}
   void SectionFinished(const SectionResult& result) override {
     if (describe_) std::cout << DescribeSection(result) << '\n';
-    SpaceKeeper::SectionFinished(result);
+    if (store_) store_->KeepFinished(state_, result);
   }
 
  private:
   bool describe_;
+  const SectionState& state_;
+  SpaceSectionStore* store_;
 };
 
 }  // namespace
@@ -160,13 +162,17 @@ int RunRender(const std::vector<std::string>& given) {
   const TextFonts fonts;
 
   // The drawing is recorded for the vector formats and for the command line that every file
-  // carries.
-  Canvas canvas(options->Size.Width, options->Size.Height, Canvas::Recording::On);
+  // carries; the sections' curves only for a vector file of the section window's picture, and
+  // their shapes in space only for the turned view, so that a picture of the pixels holds no
+  // section beyond the one being drawn.
+  const bool curves = !options->View && PictureFormatOf(command.Output) != PictureFormat::Png;
+  Canvas canvas(options->Size.Width, options->Size.Height,
+                curves ? Canvas::Recording::On : Canvas::Recording::WithoutCurves);
   DrawBox(canvas, *layout);
 
   SectionState state = DrawingState(command, options->Size, *layout);
   SpaceSectionStore store;
-  DescribingObserver observer(options->Describe, state, store);
+  DescribingObserver observer(options->Describe, state, options->View ? &store : nullptr);
   const int status = DrawUntilFault([&] { DrawSteps(options->Steps, state, canvas, observer); });
   RenderRecipe recipe =
       RecipeOf(canvas, command.Expr, command.Drawing.Frequency, command.Drawing.Resolution);

@@ -120,7 +120,10 @@ std::ostream& operator<<(std::ostream& out, const TFont& font) {
 }
 
 Canvas::Canvas(int width, int height, Recording recording)
-    : width_(width), height_(height), records_(recording == Recording::On) {
+    : width_(width),
+      height_(height),
+      records_(recording != Recording::Off),
+      recordsCurves_(recording == Recording::On) {
   if (width < 0 || height < 0) throw std::invalid_argument("Canvas size must not be negative");
   pixels_.assign(Index(0, height), kBackground | kOpaque);
   MarkChanged(0, 0, width, height);

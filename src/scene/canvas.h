@@ -38,8 +38,10 @@ class Canvas {
  public:
   static constexpr TColor kBackground = clGray;
 
-  // Whether the canvas also keeps a display list of what is drawn on it, for vector pictures.
-  enum class Recording { Off, On };
+  // Whether the canvas also keeps a display list of what is drawn on it, for vector pictures;
+  // WithoutCurves keeps all but the sections' curves, for a picture of the pixels that says
+  // what it shows (the marks of the sections drawn), with no memory spent on their shapes.
+  enum class Recording { Off, On, WithoutCurves };
 
   Canvas(int width, int height, Recording recording = Recording::Off);
 
@@ -97,8 +99,10 @@ class Canvas {
   Point TextExtent(const std::string& text) const;
 
   // Adds a section's curves to the display list, where they stand for the pixels the section
-  // painted; nothing when not recording.
-  void AddCurves(DisplayList::Curves curves) { Record(std::move(curves)); }
+  // painted; nothing unless recording them.
+  void AddCurves(DisplayList::Curves curves) {
+    if (recordsCurves_) Record(std::move(curves));
+  }
 
   // Marks in the display list, which draw nothing: the box of a new picture at scale n, and a
   // section of the plane of axis at offset pixels in color.
@@ -106,6 +110,7 @@ class Canvas {
   void MarkSection(Axis axis, int offset, TColor color);
 
   bool Records() const { return records_; }
+  bool RecordsCurves() const { return recordsCurves_; }
   // Adds the operations of drawing to the display list as if they had been drawn, for pixels
   // written from a recording of their drawing (SetPixelsAt); nothing when not recording. They
   // are shared, not copied: a Repeat of them.
@@ -187,6 +192,7 @@ class Canvas {
   int changedRight_ = INT_MIN;
   int changedBottom_ = INT_MIN;
   bool records_ = false;
+  bool recordsCurves_ = false;
   DisplayList drawing_;
   // Where the operations of an open Repeat begin in drawing_, while one is open.
   std::optional<std::size_t> repeatStart_;

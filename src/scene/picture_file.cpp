@@ -179,7 +179,7 @@ bool CaptionEmpty(const PictureCaption& caption) {
 }
 
 void RequireDrawing(const Canvas& canvas) {
-  if (!canvas.Records()) {
+  if (!canvas.RecordsCurves()) {
     throw std::logic_error("a vector picture needs a canvas that records its drawing");
   }
 }

@@ -65,7 +65,7 @@ void DrawFlatSection(SectionState& state, Canvas& canvas, const FlatFrame& frame
   context.Flat = &frame;
   SetPlaneBounds(context);
   ScanSection(context, {kFlatStep, kFlatStep});
-  if (canvas.Records() && !state.LastGeometry.Empty()) {
+  if (canvas.RecordsCurves() && !state.LastGeometry.Empty()) {
     canvas.AddCurves(FlatCurves(state.LastGeometry, frame, color));
   }
 }

@@ -452,7 +452,7 @@ SectionResult DrawSection(SectionState& state, Canvas& canvas, SectionObserver& 
   }
   // A sweep run inside the observer below overwrites the state's copy.
   const SectionResult result = state.LastSection;
-  if (canvas.Records() && !state.LastGeometry.Empty()) {
+  if (canvas.RecordsCurves() && !state.LastGeometry.Empty()) {
     canvas.AddCurves(ObliqueCurves(state.LastGeometry, state.Layout, color));
   }
 

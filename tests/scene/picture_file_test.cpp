@@ -185,12 +185,22 @@ TEST(PictureFile, WriteIntoAMissingFolderGivesTheReason) {
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
-// Without a display list there is nothing to draw a vector picture from.
+// Without a display list, or one without the sections' curves, there is nothing to draw a
+// vector picture from; a canvas that records all but the curves keeps its section marks, which
+// a picture of its pixels reads to say what it shows.
 TEST(PictureFile, VectorPictureNeedsARecordingCanvas) {
-  const Canvas canvas(100, 80);
-  EXPECT_THROW(PictureBytes(canvas, PictureFormat::Svg, {}), std::logic_error);
-  EXPECT_THROW(PictureBytes(canvas, PictureFormat::Pdf, {}), std::logic_error);
-  EXPECT_FALSE(PictureBytes(canvas, PictureFormat::Png, {}).isEmpty());
+  for (const Canvas::Recording recording :
+       {Canvas::Recording::Off, Canvas::Recording::WithoutCurves}) {
+    Canvas canvas(100, 80, recording);
+    canvas.MarkSection(Axis::X, 3, clRed);
+    canvas.AddCurves({});
+    EXPECT_THROW(PictureBytes(canvas, PictureFormat::Svg, {}), std::logic_error);
+    EXPECT_THROW(PictureBytes(canvas, PictureFormat::Pdf, {}), std::logic_error);
+    EXPECT_FALSE(PictureBytes(canvas, PictureFormat::Png, {}).isEmpty());
+    const bool marks = recording == Canvas::Recording::WithoutCurves;
+    // The background's fill and the mark, without the curves.
+    EXPECT_EQ(canvas.Drawing().Ops.size(), marks ? 2u : 0u);
+  }
 }
 
 }  // namespace
