@@ -12,6 +12,7 @@
 #include "sections/section_observer.h"
 #include "sections/section_state.h"
 #include "sections/sweep.h"
+#include "sections/worksheet.h"
 #include "support.h"
 
 namespace sections {
@@ -155,11 +156,9 @@ BENCHMARK_CAPTURE(BM_SweepChecked, double_sphere_z, "(x^2+y^2+z^2-4)^2", Axis::Z
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// Writing the vector file of the heaviest picture at scale N: the three families at the highest
-// frequency and resolution 20, the sample surface, its curves in straight lines or smooth.
-// Counts the file's bytes; a file stays under 5 MB and a second at every scale.
-void BM_VectorFile(benchmark::State& run, PictureFormat format, CurveForm form) {
-  const int n = static_cast<int>(run.range(0));
+// The heaviest picture at scale N: the three families at the highest frequency and resolution
+// 20, the sample surface.
+Canvas HeaviestPicture(int n) {
   SectionState state = BenchState(n, 20, UnitPxFor(n, kDesignClientWidth, kDesignClientHeight));
   Canvas canvas(state.ClientWidth, state.ClientHeight, Canvas::Recording::On);
   DrawBox(canvas, state.Layout);
@@ -168,6 +167,13 @@ void BM_VectorFile(benchmark::State& run, PictureFormat format, CurveForm form) 
     SetCommandFlag(state, SweepCommand(axis));
     RunSweep(state, canvas, observer, axis);
   }
+  return canvas;
+}
+
+// Writing the vector file of the heaviest picture at scale N, its curves in straight lines or
+// smooth. Counts the file's bytes; a file stays under 5 MB and a second at every scale.
+void BM_VectorFile(benchmark::State& run, PictureFormat format, CurveForm form) {
+  const Canvas canvas = HeaviestPicture(static_cast<int>(run.range(0)));
   std::size_t bytes = 0;
   for (auto _ : run) {
     PictureInfo info;
@@ -202,6 +208,25 @@ BENCHMARK_CAPTURE(BM_VectorFile, pdf_smooth, PictureFormat::Pdf, CurveForm::Smoo
     ->Arg(30)
     ->Arg(134)
     ->Unit(benchmark::kMillisecond);
+
+// The worksheet of the heaviest picture at scale N, an A4 page, written as a PDF document.
+void BM_WorksheetFile(benchmark::State& run) {
+  const int n = static_cast<int>(run.range(0));
+  const Canvas canvas = HeaviestPicture(n);
+  const Worksheet sheet =
+      SectionWorksheet(MessageLanguage::English, "2*z=x^2-y^2", n,
+                       UnitPxFor(n, kDesignClientWidth, kDesignClientHeight), 20, canvas.Drawing(),
+                       QSize(canvas.Width(), canvas.Height()));
+  const QPageLayout page = WorksheetPageLayout(QPageSize::A4, QPageLayout::Portrait);
+  std::size_t bytes = 0;
+  for (auto _ : run) {
+    const QByteArray file = WorksheetPdf(sheet, page);
+    bytes = static_cast<std::size_t>(file.size());
+    benchmark::DoNotOptimize(file.data());
+  }
+  run.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WorksheetFile)->Arg(2)->Arg(5)->Arg(30)->Arg(134)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sections

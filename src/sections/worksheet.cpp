@@ -127,12 +127,12 @@ void PaintPicture(QPainter& painter, const DisplayList& drawing, const QRectF& c
   painter.restore();
 }
 
-// Writes text from the top of rect, wrapped to its width (when draw); returns the height it
-// takes.
-double PaintText(QPainter& painter, const QRectF& rect, const QFont& font, TColor color,
-                 const std::string& text, int wrap, bool draw = true) {
+// Writes text in black from the top of rect, wrapped to its width (when draw); returns the
+// height it takes.
+double PaintText(QPainter& painter, const QRectF& rect, const QFont& font, const std::string& text,
+                 int wrap, bool draw = true) {
   painter.setFont(font);
-  painter.setPen(ToQColor(color));
+  painter.setPen(ToQColor(clBlack));
   const QString words = QString::fromStdString(text);
   const int flags = Qt::AlignLeft | Qt::AlignTop | wrap;
   const QRectF needed =
@@ -143,9 +143,9 @@ double PaintText(QPainter& painter, const QRectF& rect, const QFont& font, TColo
 }
 
 // The legend in one row from (left, top): the heading, then each family's line in its paper
-// colour and its name. Returns the height it takes.
-double PaintLegend(QPainter& painter, const PictureCaption& caption, double left, double top) {
-  if (caption.Legend.empty()) return 0;
+// colour and its name.
+void PaintLegend(QPainter& painter, const PictureCaption& caption, double left, double top) {
+  if (caption.Legend.empty()) return;
   const QFont font = PageFont(kTextPoints);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
@@ -169,7 +169,6 @@ double PaintLegend(QPainter& painter, const PictureCaption& caption, double left
     word(entry.Text);
     x += 2 * kGap;
   }
-  return height;
 }
 
 // The page's drawing area in points, from the painter's origin at the top left of the
@@ -185,9 +184,8 @@ QRectF BeginPage(QPainter& painter, const QPagedPaintDevice& device) {
 
 void PaintPicturePage(QPainter& painter, const QRectF& area, const Worksheet& sheet) {
   double top = area.top();
-  const QRectF rest = area;
   const auto line = [&](const QFont& font, const std::string& text, int wrap) {
-    top += PaintText(painter, QRectF(rest.left(), top, rest.width(), 0), font, clBlack, text, wrap);
+    top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), font, text, wrap);
   };
   line(PageFont(kTitlePoints, true), sheet.Title, Qt::TextWordWrap);
   top += kGap / 2;
@@ -216,13 +214,12 @@ std::size_t PaintAtlasPage(QPainter& painter, const QRectF& area, const Workshee
   const int columns = area.width() > area.height() ? kAtlasColumnsSideways : kAtlasColumnsUpright;
   const double side = area.width() / columns;
   double top = area.top();
-  top += PaintText(painter, area, PageFont(kEquationPoints, true), clBlack, atlas.Heading,
-                   Qt::TextWordWrap, draw);
+  top += PaintText(painter, area, PageFont(kEquationPoints, true), atlas.Heading, Qt::TextWordWrap,
+                   draw);
   top += kGap / 4;
   for (std::size_t i = 0; i < atlas.Strip.size(); ++i) {
-    top +=
-        PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
-                  clBlack, atlas.Strip[i], i == 0 ? Qt::TextWrapAnywhere : Qt::TextWordWrap, draw);
+    top += PaintText(painter, QRectF(area.left(), top, area.width(), 0), PageFont(kTextPoints),
+                     atlas.Strip[i], i == 0 ? Qt::TextWrapAnywhere : Qt::TextWordWrap, draw);
   }
   top += kGap;
   const int rows = std::max(1, static_cast<int>((area.bottom() - top) / side));
