@@ -25,11 +25,12 @@ const char* const kWorksheetUsage =
     "usage: sections-cli worksheet --scale N [--frequency F] [--resolution R]\n"
     "         [--sweep x|y|z]... [--section AXIS:OFFSET]...\n"
     "         [--expr EQUATION | --surface KEY] [--lesson FILE.sections]\n"
-    "         [--lang ru|en] [--landscape] [--atlas] -o FILE.pdf\n"
+    "         [--lang ru|en] [--smooth] [--landscape] [--atlas] -o FILE.pdf\n"
     "  prints the section window's picture, drawn as render draws it, on a page\n"
     "  in paper colours: a title, the equation, the parameters, the picture and\n"
     "  the legend of the families drawn, in the language of --lang (default en).\n"
     "  --atlas adds the atlas of each family drawn on the following pages.\n"
+    "  --smooth draws the section curves as smooth curves.\n"
     "  The page is upright, or on its side with --landscape; it is Letter where\n"
     "  the first of LC_ALL, LC_PAPER and LANG that is set names a country that\n"
     "  prints on Letter (en_US, fr_CA, es_MX, ...), A4 everywhere else.\n";
@@ -50,7 +51,9 @@ std::optional<WorksheetOptions> ParseWorksheetOptions(const std::vector<std::str
     return ParseStepOption(option, value, options.Steps, why);
   };
   if (!ParseDrawingCommand(args, kWorksheetUsage, options.Command, own,
-                           {{"--landscape", &options.Landscape}, {"--atlas", &options.Atlas}}))
+                           {{"--landscape", &options.Landscape},
+                            {"--atlas", &options.Atlas},
+                            {"--smooth", &options.Command.Smooth}}))
     return std::nullopt;
   if (PictureFormatOf(options.Command.Output) != PictureFormat::Pdf) {
     RefuseUsage("the worksheet is a PDF file: -o must end in .pdf", kWorksheetUsage);
@@ -88,6 +91,7 @@ int RunWorksheet(const std::vector<std::string>& given) {
   Worksheet sheet = SectionWorksheet(command.Language, command.Typed, command.Drawing.Scale,
                                      command.Drawing.Frequency, command.Drawing.Resolution,
                                      canvas.Drawing(), QSize(size.Width, size.Height));
+  if (command.Smooth) sheet.Curves = CurveForm::Smooth;
   if (options->Atlas && status == 0) {
     SectionState atlasState = DrawingState(command, size, *layout);
     status = DrawUntilFault([&] {

@@ -114,7 +114,7 @@ QRectF DrawnBounds(const DisplayList& drawing, QSize size) {
 // Draws the part content of a display list in paper colours, as large as it fits in target and
 // centred there; nothing of it outside target.
 void PaintPicture(QPainter& painter, const DisplayList& drawing, const QRectF& content,
-                  const QRectF& target) {
+                  const QRectF& target, CurveForm curves) {
   if (content.isEmpty() || target.isEmpty()) return;
   const double scale =
       std::min(target.width() / content.width(), target.height() / content.height());
@@ -123,7 +123,7 @@ void PaintPicture(QPainter& painter, const DisplayList& drawing, const QRectF& c
   painter.translate(target.center());
   painter.scale(scale, scale);
   painter.translate(-content.center());
-  PaintDrawing(painter, drawing, Colors::Paper);
+  PaintDrawing(painter, drawing, Colors::Paper, curves);
   painter.restore();
 }
 
@@ -203,14 +203,14 @@ void PaintPicturePage(QPainter& painter, const QRectF& area, const Worksheet& sh
                               std::max(0.0, area.bottom() - top - legend) / content.height());
   const QRectF picture(area.left() + (area.width() - content.width() * fit) / 2, top,
                        content.width() * fit, content.height() * fit);
-  PaintPicture(painter, sheet.Picture, content, picture);
+  PaintPicture(painter, sheet.Picture, content, picture, sheet.Curves);
   PaintLegend(painter, sheet.Caption, picture.left(), picture.bottom() + kGap);
 }
 
 // The page of atlas that starts with its view first: its heading and strip, then as many rows
 // of views as fit, painted when draw. Returns the view after its last.
 std::size_t PaintAtlasPage(QPainter& painter, const QRectF& area, const WorksheetAtlas& atlas,
-                           std::size_t first, bool draw) {
+                           CurveForm curves, std::size_t first, bool draw) {
   const int columns = area.width() > area.height() ? kAtlasColumnsSideways : kAtlasColumnsUpright;
   const double side = area.width() / columns;
   double top = area.top();
@@ -232,7 +232,7 @@ std::size_t PaintAtlasPage(QPainter& painter, const QRectF& area, const Workshee
     const auto row = static_cast<double>(k / columns);
     const QRectF cell(area.left() + column * side, top + row * side, side, side);
     PaintPicture(painter, atlas.Views[first + k], whole,
-                 cell.adjusted(kViewPadding, kViewPadding, -kViewPadding, -kViewPadding));
+                 cell.adjusted(kViewPadding, kViewPadding, -kViewPadding, -kViewPadding), curves);
   }
   return end;
 }
@@ -306,7 +306,7 @@ bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet) {
   if (wanted()) PaintPicturePage(painter, area, sheet);
   for (const WorksheetAtlas& atlas : sheet.Atlases) {
     for (std::size_t next = 0; next < atlas.Views.size();)
-      next = PaintAtlasPage(painter, area, atlas, next, wanted());
+      next = PaintAtlasPage(painter, area, atlas, sheet.Curves, next, wanted());
   }
   return painter.end();
 }

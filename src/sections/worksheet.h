@@ -51,6 +51,8 @@ struct Worksheet {
   DisplayList Picture;
   QSize PictureSize;
   std::vector<WorksheetAtlas> Atlases;
+  // How the sections' curves are drawn, in the picture and the atlases.
+  CurveForm Curves = CurveForm::Lines;
 };
 
 // The worksheet of a section window's picture, drawing of size, in language: the equation as
@@ -66,8 +68,8 @@ WorksheetAtlas FamilyAtlas(MessageLanguage language, const std::string& equation
 
 // Paints the worksheet's pages on device, in the device's page layout, starting on its current
 // page; a new page for each page after the first; only those of the device's page ranges when
-// it has any (numbered from 1, as a print dialog names them). False when the device cannot be painted on
-// (a printer that cannot be opened).
+// it has any (numbered from 1, as a print dialog names them). False when the device cannot be
+// painted on (a printer that cannot be opened).
 bool PaintWorksheet(QPagedPaintDevice& device, const Worksheet& sheet);
 
 // The worksheet as a PDF document of vector pages in that layout, its title the equation.

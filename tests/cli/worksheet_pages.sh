@@ -19,6 +19,7 @@ cases=(
   "portrait_en|LANG=ru_RU.UTF-8|--scale 5 --sweep x --sweep y --sweep z|595 x 842 pts (A4)|1|Sections of the surface;2*z=x^2-y^2;N = 5, frequency 1, coefficient 1;sections:;x = h;y = h;z = h|"
   "portrait_ru|LANG=ru_RU.UTF-8|--scale 5 --sweep x --sweep z --lang ru|595 x 842 pts (A4)|1|Сечения поверхности;2*z=x^2-y^2;N = 5, частота 1, коэффициент 1;сечения:;x = h;z = h|"
   "landscape|LANG=C|--scale 5 --sweep y --landscape|842 x 595 pts (A4)|1|sections:;y = h|"
+  "smooth|LANG=C|--scale 5 --sweep z --smooth --atlas|595 x 842 pts (A4)|2|z = h|Sections z = h in true shape"
   "letter_us|LANG=en_US.UTF-8|--scale 5 --sweep z|612 x 792 pts (letter)|1|z = h|"
   "letter_landscape_ca|LC_PAPER=fr_CA.UTF-8|--scale 5 --sweep z --landscape|792 x 612 pts (letter)|1|z = h|"
   "lc_all_first|LC_ALL=de_DE.UTF-8 LC_PAPER=en_US.UTF-8|--scale 5|595 x 842 pts (A4)|1|Sections of the surface|"
