@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -301,6 +304,83 @@ TEST(PlaneEvaluator, RefusesTheSameVariableAsColumnAndRow) {
     }
     EXPECT_NO_THROW(PlaneEvaluator(compiled, Variable::Z, Variable::X)) << text;
   }
+}
+
+// Whether every value the compiled text gives at points of the box lo..hi lies within its bound
+// there, where it has one: at the corners, next to them and at random points inside. Counts the
+// boxes bounded.
+void ExpectValuesWithinBound(const std::string& text, const std::array<double, 3>& lo,
+                             const std::array<double, 3>& hi, std::mt19937& random, int& bounded) {
+  const CompiledExpr compiled(text);
+  double low = 0;
+  double high = 0;
+  if (!compiled.Bound(lo.data(), hi.data(), low, high)) return;
+  ++bounded;
+  EXPECT_LE(low, high) << text;
+  for (int p = 0; p < 72; ++p) {
+    std::array<double, 3> xyz;
+    for (std::size_t v = 0; v < 3; ++v) {
+      if (p < 8) {
+        xyz[v] = (p >> v) & 1 ? hi[v] : lo[v];
+      } else if (p < 16) {
+        xyz[v] = (p >> v) & 1 ? std::nextafter(hi[v], lo[v]) : std::nextafter(lo[v], hi[v]);
+      } else {
+        xyz[v] = lo[v] + (hi[v] - lo[v]) * std::uniform_real_distribution<double>(0, 1)(random);
+      }
+      xyz[v] = std::clamp(xyz[v], lo[v], hi[v]);
+    }
+    const Outcome outcome =
+        OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
+    if (outcome.state != Outcome::State::Value) continue;
+    EXPECT_TRUE(low <= outcome.value && outcome.value <= high)
+        << text << " at " << xyz[0] << ", " << xyz[1] << ", " << xyz[2] << ": "
+        << static_cast<double>(outcome.value) << " outside [" << low << ", " << high << "]";
+  }
+}
+
+// The bounds of a text over a box hold every value it gives there: random texts over random
+// boxes, and boxes where a function turns, a cancellation loses digits or a pole is near.
+TEST(CompiledBound, HoldsEveryValueInItsBox) {
+  std::mt19937 random(7);
+  int bounded = 0;
+  struct Case {
+    const char* text;
+    std::array<double, 3> lo;
+    std::array<double, 3> hi;
+  };
+  const Case cases[] = {
+      {"sin(x)-y", {1.5, 0, 0}, {1.7, 1e-9, 0}},
+      {"cos(x)*z", {3, 0, -1}, {3.3, 0, 1}},
+      {"sh(x)-x", {-1e-6, 0, 0}, {1e-6, 0, 0}},
+      {"th(x)-x", {-1e-5, 0, 0}, {1e-5, 0, 0}},
+      {"x^3-y", {-2, 0, 0}, {1, 1, 0}},
+      {"tg(x)-1", {1.4, 0, 0}, {1.5, 0, 0}},
+      {"1/(x-y)", {1, -1, 0}, {2, 0.5, 0}},
+      {"r2(x-1)+y", {0, 0, 0}, {3, 1, 0}},
+      {"ln(x*y)-z", {0.5, 0.5, -1}, {2, 3, 1}},
+      {"2^x-y^(-2)", {-3, 0.5, 0}, {3, 2, 0}},
+      {"(z-sin(10*x)*cos(10*y))^2", {-1, -1, 0.5}, {-0.9, -0.8, 0.5}},
+      {"abs(z-sin(3*x))", {0.1, -3, 0.2}, {0.2, 3, 0.2}},
+      {"ch(x)-1-x^2/2", {-1e-4, 0, 0}, {1e-4, 0, 0}},
+      {"pig(x/y)", {-5, 1, 0}, {5, 2, 0}},
+  };
+  for (const Case& c : cases) ExpectValuesWithinBound(c.text, c.lo, c.hi, random, bounded);
+  EXPECT_EQ(bounded, static_cast<int>(std::size(cases)) - 1);  // the tangent's pole is near
+  TextGenerator generator(24);
+  const double widths[] = {0, 0x1p-40, 0.01, 0.5, 3};
+  bounded = 0;
+  for (int t = 0; t < 20000; ++t) {
+    const std::string text = generator.Text();
+    std::array<double, 3> lo;
+    std::array<double, 3> hi;
+    for (std::size_t v = 0; v < 3; ++v) {
+      lo[v] = std::fmod(generator.Coordinate(), 10);
+      hi[v] = lo[v] + widths[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    }
+    ExpectValuesWithinBound(text, lo, hi, random, bounded);
+  }
+  // Enough of them bounded to prove something.
+  EXPECT_GT(bounded, 1000);
 }
 
 }  // namespace
