@@ -54,10 +54,12 @@ class CompiledExpr {
   // Bounds [low, high] of every value that Evaluate gives at a point of the box lo[v] <= v <=
   // hi[v] (v = x, y, z) where it gives a value (where F is undefined or a fault is raised there
   // is nothing to bound): interval arithmetic over the compiled tree, widened beyond every
-  // rounding of Evaluate's and the C library's routines within 8 units in the last place. False
-  // where no bound is found (a division by a term that may be 0, a logarithm's argument that may
-  // be, a tangent's pole, other powers and functions).
-  bool Bound(const double lo[3], const double hi[3], double& low, double& high) const;
+  // rounding of Evaluate's and the C library's routines within 8 units in the last place; and
+  // rounding, at least every bound that Approximate gives there, by the rules of its bounds.
+  // False where no bound is found (a division by a term that may be 0, a logarithm's argument
+  // that may be, a tangent's pole, other powers and functions).
+  bool Bound(const double lo[3], const double hi[3], double& low, double& high,
+             double& rounding) const;
 
   // False when the text lies outside what the compiler mirrors; Evaluate then hands the text to
   // the text evaluator, which is exact by definition.

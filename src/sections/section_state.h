@@ -54,6 +54,10 @@ struct SamplingOptions {
   // Whether the touching search takes its decisions from bounded Doubles where these settle
   // them: false compares it with the search from exact values alone.
   bool TouchingApproximations = true;
+  // Whether the touching search passes over what bounds of F and the form of F show it cannot
+  // find, and judges once what the form shows to be one judgement: false compares it with the
+  // exhaustive search.
+  bool TouchingBounds = true;
 };
 
 // What the renderer keeps so as not to make it again; none of it changes a picture.

@@ -39,6 +39,24 @@ constexpr std::size_t kMostCandidates = 2048;
 // A lattice minimum within this many grid points of a valley point found before is taken for
 // that valley and not refined again.
 constexpr int kSameValley = kLattice / 2 + 1;
+// The boxes per side of the square round a lattice minimum over which F is bounded, each on its
+// own: smaller boxes give closer bounds.
+constexpr int kBoundParts = 4;
+
+// How far from where it starts, in grid points either way, Refine evaluates F: each round moves
+// by at most its reach in each direction, and the changes across are taken one step further.
+constexpr int RefineReach() {
+  int total = 1;
+  for (int round = 0, reach = kLattice; round < kRounds; ++round, reach = std::max(1, reach / 2))
+    total += reach;
+  return total;
+}
+
+// The ends of a magnitude from a bound, widened by more than their rounding.
+constexpr double kDown = 1 - 0x1p-50;
+constexpr double kUp = 1 + 0x1p-50;
+constexpr Extended kDownExtended = 1 - 0x1p-50L;
+constexpr Extended kUpExtended = 1 + 0x1p-50L;
 
 // Evaluations of F at grid positions with fractional parts, by the frame's affine map, without
 // faults.
@@ -170,6 +188,44 @@ class Surface {
   }
 
   const SectionContext& Context() const { return context_; }
+  // Whether the search may pass over what the form of F and bounds of it settle.
+  bool Bounded() const { return context_.State.Options.TouchingBounds; }
+
+  // Whether bounds of F over the grid points within reach of (a, b), both ways, and the cells
+  // between them show that none is at the rounding level: |F| there is at least some m > 0,
+  // above every RoundingAt there, and no change across one grid step there (from |F| at one
+  // point to F at another) reaches m over kResolution. The bounds are taken over kBoundParts x
+  // kBoundParts boxes of that square.
+  bool AboveRoundingLevelWithin(int a, int b, int reach) const {
+    if (!Bounded()) return false;
+    Extended least = HUGE_VALL;  // the least |F|
+    Extended low = HUGE_VALL;    // the ends of F's range
+    Extended high = -HUGE_VALL;
+    Extended rounding = 0;  // at least RoundingAt anywhere there
+    for (int j = 0; j < kBoundParts; ++j) {
+      for (int i = 0; i < kBoundParts; ++i) {
+        const int a0 = a - reach + 2 * reach * i / kBoundParts;
+        const int a1 = a - reach + 2 * reach * (i + 1) / kBoundParts;
+        const int b0 = b - reach + 2 * reach * j / kBoundParts;
+        const int b1 = b - reach + 2 * reach * (j + 1) / kBoundParts;
+        double partLow = 0;
+        double partHigh = 0;
+        double partRounding = 0;
+        if (!BoundOver(a0, a1, b0, b1, partLow, partHigh, partRounding)) return false;
+        const Extended partLeast = partLow > 0 ? partLow : partHigh < 0 ? -partHigh : 0;
+        if (!(partLeast > 0)) return false;
+        least = std::min(least, partLeast);
+        low = std::min<Extended>(low, partLow);
+        high = std::max<Extended>(high, partHigh);
+        rounding = std::max<Extended>(rounding, partRounding);
+      }
+    }
+    // Every change lies between |F| in [least, greatest] and F in [low, high].
+    const Extended greatest = std::max(std::fabs(low), std::fabs(high));
+    const Extended change = std::max({std::fabs(high - least), std::fabs(low - least),
+                                      std::fabs(high - greatest), std::fabs(low - greatest)});
+    return least * kDownExtended > std::max(rounding, kResolution * change) * kUpExtended;
+  }
 
   // Whether At(a, b) is one function of a alone (along false: of b alone), bit for bit: F does
   // not read the coordinate that b (a) stands for. The coordinates F does read are then those
@@ -215,6 +271,24 @@ class Surface {
     return FaultFreeWithin(expr, 2 * reach);
   }
 
+  // Bounds of F over the grid points (a, b) with a0 <= a <= a1, b0 <= b <= b1 and the points
+  // PointAt gives between them: the box of space they span, widened beyond PointAt's roundings.
+  bool BoundOver(int a0, int a1, int b0, int b1, double& low, double& high,
+                 double& rounding) const {
+    const SpacePoint p = SpaceOf(grid_, a0, b0);
+    const SpacePoint q = SpaceOf(grid_, a1, b1);
+    const double ps[3] = {p.X, p.Y, p.Z};
+    const double qs[3] = {q.X, q.Y, q.Z};
+    double lo[3];
+    double hi[3];
+    for (std::size_t v = 0; v < 3; ++v) {
+      const double margin = std::max(std::fabs(ps[v]), std::fabs(qs[v])) * 0x1p-40 + 0x1p-1000;
+      lo[v] = std::min(ps[v], qs[v]) - margin;
+      hi[v] = std::max(ps[v], qs[v]) + margin;
+    }
+    return expr_.Bound(lo, hi, low, high, rounding);
+  }
+
   // The bits of the coordinates F reads, 0 for the others.
   std::array<std::uint64_t, 3> KeyOf(const SpacePoint& s) const {
     const double xyz[3] = {s.X, s.Y, s.Z};
@@ -254,10 +328,6 @@ bool Positive(Extended v) {
 bool OfClass(Extended v, bool positive) {
   return v == 0 || Positive(v) == positive;
 }
-
-// The ends of a magnitude from a bound, widened by more than their rounding.
-constexpr double kDown = 1 - 0x1p-50;
-constexpr double kUp = 1 + 0x1p-50;
 
 // F at one point: a Double within a bound where CompiledExpr::Approximate gives one, the exact
 // value evaluated on demand (once) where the Double does not settle what is asked.
@@ -579,6 +649,23 @@ std::optional<GridPoint> Refine(const Surface& surface, int a0, int b0, bool pos
   return std::nullopt;
 }
 
+// AtRoundingLevel(|F| at value, change, rounding), from the range of |F| there where that
+// settles it.
+bool ReachesRoundingLevel(Probe& value, Extended change, Extended rounding) {
+  if (!(change > 0)) return false;
+  const Extended level = std::max(rounding, kResolution * change);
+  if (value.High() <= level) return true;
+  if (value.Low() > level) return false;
+  return std::fabs(*value.Exact()) <= level;
+}
+
+// Refine from a lattice minimum where F's bounds leave it a place to find: nothing where they
+// show every point Refine evaluates above the rounding level (it then finds nothing either).
+std::optional<GridPoint> RefineUnlessBounded(const Surface& surface, int a0, int b0, Probe& value) {
+  if (surface.AboveRoundingLevelWithin(a0, b0, RefineReach())) return std::nullopt;
+  return Refine(surface, a0, b0, value.PositiveClass());
+}
+
 // Grid point q lies on a valley of |F| that reaches 0: along one grid direction its |F| is the
 // least of the three, all of one class, and the least |F| between its two neighbours reaches 0.
 bool OnValley(const Surface& surface, const GridPoint& q) {
@@ -594,15 +681,50 @@ bool OnValley(const Surface& surface, const GridPoint& q) {
     if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
-    LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive,
-                                  change > 0 ? kResolution * change : -1);
+    // Where F does not change, no least reaches the rounding level.
+    if (change == 0) continue;
+    LineMinimum m = MinimiseAlong(surface, q.A, q.B, alongA, 1.0, positive, kResolution * change);
     if (m.outcome != LineMinimum::Found) continue;
     const Extended rounding =
         alongA ? surface.RoundingAt(q.A + m.T, q.B) : surface.RoundingAt(q.A, q.B + m.T);
-    if (AtRoundingLevel(m.Least(), change, rounding)) return true;
+    if (ReachesRoundingLevel(m.Value, change, rounding)) return true;
   }
   return false;
 }
+
+// OnValley of grid points, judged once for each grid line across the direction in which F is
+// constant where it is one function of a alone (of b alone): every value OnValley reads is then
+// one along that direction, its neighbours that way have F's value at q itself, no change, and
+// so OnValley(q) depends on the other coordinate alone.
+class ValleyJudge {
+ public:
+  ValleyJudge(const Surface& surface, const Layout& layout)
+      : surface_(surface),
+        byColumn_(surface.Bounded() && surface.OfOneCoordinate(true)),
+        byRow_(surface.Bounded() && !byColumn_ && surface.OfOneCoordinate(false)),
+        first_(byColumn_ ? layout.PlaneLeft : layout.PlaneTop),
+        verdicts_(byColumn_ || byRow_
+                      ? static_cast<std::size_t>(
+                            std::max(0, byColumn_ ? layout.PlaneRight - layout.PlaneLeft + 1
+                                                  : layout.PlaneBottom - layout.PlaneTop + 1))
+                      : 0,
+                  kUnknown) {}
+
+  bool operator()(const GridPoint& q) {
+    const std::size_t k = static_cast<std::size_t>((byColumn_ ? q.A : q.B) - first_);
+    if (k >= verdicts_.size()) return OnValley(surface_, q);
+    if (verdicts_[k] == kUnknown) verdicts_[k] = OnValley(surface_, q) ? 1 : 0;
+    return verdicts_[k] == 1;
+  }
+
+ private:
+  static constexpr std::int8_t kUnknown = -1;
+  const Surface& surface_;
+  const bool byColumn_;
+  const bool byRow_;
+  const int first_;
+  std::vector<std::int8_t> verdicts_;  // per grid line, where judged once each
+};
 
 // Whether a pixel within kNear grid points of q is in the section's colour already.
 bool NearDrawn(const SectionContext& context, const GridPoint& q) {
@@ -643,7 +765,7 @@ class Found {
 // The grid points of the valley through seed, 8-connected, each taken into found, or nothing
 // when it grows too large (its points still taken, so that it is not grown again).
 std::optional<std::vector<GridPoint>> Valley(const Surface& surface, const GridPoint& seed,
-                                             Found& found) {
+                                             Found& found, ValleyJudge& onValley) {
   const SectionContext& context = surface.Context();
   std::vector<GridPoint> valley{seed};
   found.Look(seed);
@@ -655,7 +777,7 @@ std::optional<std::vector<GridPoint>> Valley(const Surface& surface, const GridP
       for (int da = -1; da <= 1; ++da) {
         const GridPoint q{p.A + da, p.B + db};
         if (!Inside(context, q.A, q.B) || !found.Look(q)) continue;
-        if (OnValley(surface, q)) {
+        if (onValley(q)) {
           valley.push_back(q);
           found.TakeForValley(q);
         }
@@ -672,10 +794,10 @@ bool OnEdge(const Layout& layout, const GridPoint& q) {
 
 // Draws what touches 0 near seed, unless a drawn pixel is near or it belongs to a valley drawn
 // before; counts it.
-void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found) {
+void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found, ValleyJudge& onValley) {
   const SectionContext& context = surface.Context();
   if (!Inside(context, seed.A, seed.B) || found.InValley(seed) || NearDrawn(context, seed)) return;
-  const std::optional<std::vector<GridPoint>> valley = Valley(surface, seed, found);
+  const std::optional<std::vector<GridPoint>> valley = Valley(surface, seed, found, onValley);
   SectionResult& result = context.State.LastSection;
   if (!valley) {
     ++result.Uncertain;
@@ -725,9 +847,10 @@ void DrawTouchingZeros(const SectionContext& context) {
   const Surface surface(context);
   const Layout& layout = context.State.Layout;
   Found found(layout);
+  ValleyJudge onValley(surface, layout);
   // Grid points where F is exactly 0 with no negative value around them, which the scan left
   // to this search: each is a touching zero, or a point of a touching line, itself.
-  for (const auto& [a, b] : context.Checks->ZerosLeft()) DrawFrom(surface, {a, b}, found);
+  for (const auto& [a, b] : context.Checks->ZerosLeft()) DrawFrom(surface, {a, b}, found, onValley);
   const std::vector<int> as = LatticeLine(layout.PlaneLeft, layout.PlaneRight);
   const std::vector<int> bs = LatticeLine(layout.PlaneTop, layout.PlaneBottom);
   const std::size_t na = as.size();
@@ -805,7 +928,7 @@ void DrawTouchingZeros(const SectionContext& context) {
       while (k < refined.size() && refined[k].Line != line) ++k;
       if (k == refined.size()) {
         const std::optional<GridPoint> q =
-            Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
+            RefineUnlessBounded(surface, as[i], bs[j], values[j * na + i]);
         refined.push_back({line, q ? std::optional<int>(byColumn ? q->A : q->B) : std::nullopt});
       }
       const std::optional<int> moved = refined[k].Moved;
@@ -813,9 +936,9 @@ void DrawTouchingZeros(const SectionContext& context) {
     } else {
       // A candidate beside a valley found before is one of its lattice minima.
       if (found.ValleyNear({as[i], bs[j]}, kSameValley)) continue;
-      zero = Refine(surface, as[i], bs[j], values[j * na + i].PositiveClass());
+      zero = RefineUnlessBounded(surface, as[i], bs[j], values[j * na + i]);
     }
-    if (zero) DrawFrom(surface, *zero, found);
+    if (zero) DrawFrom(surface, *zero, found, onValley);
   }
 }
 

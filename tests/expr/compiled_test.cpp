@@ -307,14 +307,15 @@ TEST(PlaneEvaluator, RefusesTheSameVariableAsColumnAndRow) {
 }
 
 // Whether every value the compiled text gives at points of the box lo..hi lies within its bound
-// there, where it has one: at the corners, next to them and at random points inside. Counts the
-// boxes bounded.
+// there, where it has one, and every bound of its Double within the bound of those: at the
+// corners, next to them and at random points inside. Counts the boxes bounded.
 void ExpectValuesWithinBound(const std::string& text, const std::array<double, 3>& lo,
                              const std::array<double, 3>& hi, std::mt19937& random, int& bounded) {
   const CompiledExpr compiled(text);
   double low = 0;
   double high = 0;
-  if (!compiled.Bound(lo.data(), hi.data(), low, high)) return;
+  double rounding = 0;
+  if (!compiled.Bound(lo.data(), hi.data(), low, high, rounding)) return;
   ++bounded;
   EXPECT_LE(low, high) << text;
   for (int p = 0; p < 72; ++p) {
@@ -329,6 +330,11 @@ void ExpectValuesWithinBound(const std::string& text, const std::array<double, 3
       }
       xyz[v] = std::clamp(xyz[v], lo[v], hi[v]);
     }
+    double value = 0;
+    double bound = 0;
+    if (compiled.Approximate(xyz[0], xyz[1], xyz[2], value, bound)) {
+      EXPECT_LE(bound, rounding) << text << " at " << xyz[0] << ", " << xyz[1] << ", " << xyz[2];
+    }
     const Outcome outcome =
         OutcomeOf([&](EvalResult& r) { compiled.Evaluate(r, xyz[0], xyz[1], xyz[2]); });
     if (outcome.state != Outcome::State::Value) continue;
@@ -338,8 +344,9 @@ void ExpectValuesWithinBound(const std::string& text, const std::array<double, 3
   }
 }
 
-// The bounds of a text over a box hold every value it gives there: random texts over random
-// boxes, and boxes where a function turns, a cancellation loses digits or a pole is near.
+// The bounds of a text over a box hold every value it gives there and every bound of its
+// Doubles: random texts over random boxes, and boxes where a function turns, a cancellation
+// loses digits or a pole is near.
 TEST(CompiledBound, HoldsEveryValueInItsBox) {
   std::mt19937 random(7);
   int bounded = 0;
@@ -363,9 +370,11 @@ TEST(CompiledBound, HoldsEveryValueInItsBox) {
       {"abs(z-sin(3*x))", {0.1, -3, 0.2}, {0.2, 3, 0.2}},
       {"ch(x)-1-x^2/2", {-1e-4, 0, 0}, {1e-4, 0, 0}},
       {"pig(x/y)", {-5, 1, 0}, {5, 2, 0}},
+      {"tg(x)", {1.5, 0, 0}, {1.6, 0, 0}},
   };
   for (const Case& c : cases) ExpectValuesWithinBound(c.text, c.lo, c.hi, random, bounded);
-  EXPECT_EQ(bounded, static_cast<int>(std::size(cases)) - 1);  // the tangent's pole is near
+  // Every box but the last, which holds a pole of the tangent.
+  EXPECT_EQ(bounded, static_cast<int>(std::size(cases)) - 1);
   TextGenerator generator(24);
   const double widths[] = {0, 0x1p-40, 0.01, 0.5, 3};
   bounded = 0;

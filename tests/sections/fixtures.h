@@ -51,6 +51,16 @@ inline SectionState DesignState(int n, const std::string& expr) {
   return state;
 }
 
+// Every pixel of a picture, row by row, for comparing two.
+inline std::vector<TColor> PixelsOf(const Canvas& canvas) {
+  std::vector<TColor> pixels;
+  for (int row = 0; row < canvas.Height(); ++row) {
+    for (int column = 0; column < canvas.Width(); ++column)
+      pixels.push_back(canvas.Pixel(column, row));
+  }
+  return pixels;
+}
+
 using PixelSet = std::set<std::pair<int, int>>;
 
 inline PixelSet PixelsOfColor(const Canvas& canvas, TColor color) {

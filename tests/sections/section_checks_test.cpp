@@ -215,16 +215,6 @@ TEST(HonestSections, SaddleLinesDrawNoTouchingPoint) {
   EXPECT_GT(drawn.result.Class.Open, 0);
 }
 
-// Every pixel of a picture, for comparing two.
-std::vector<TColor> Pixels(const Canvas& canvas) {
-  std::vector<TColor> pixels;
-  for (int row = 0; row < canvas.Height(); ++row) {
-    for (int column = 0; column < canvas.Width(); ++column)
-      pixels.push_back(canvas.Pixel(column, row));
-  }
-  return pixels;
-}
-
 std::vector<TColor> Family(const std::string& expr, int n, int frequency, int resolution, Axis axis,
                            CheckScope crossings, CheckScope touching) {
   SectionState state;
@@ -239,7 +229,7 @@ std::vector<TColor> Family(const std::string& expr, int n, int frequency, int re
   SectionObserver view;
   SetCommandFlag(state, SweepCommand(axis));
   RunSweep(state, canvas, view, axis);
-  return Pixels(canvas);
+  return testing::PixelsOf(canvas);
 }
 
 // For continuous surfaces, deciding every sign change changes no pixel: the gallery's surfaces
@@ -306,7 +296,7 @@ TEST(HonestSections, TouchingSearchFromBoundsAsFromExactValues) {
         SectionObserver view;
         results[approximations] =
             DrawSection(state, canvas, view, c.axis, offset, SweepColor(c.axis));
-        pixels[approximations] = Pixels(canvas);
+        pixels[approximations] = testing::PixelsOf(canvas);
         evaluations[approximations] += state.Counters.CheckEvaluations;
       }
       EXPECT_EQ(results[1], results[0]) << c.expr << " " << AxisLetter(c.axis) << offset;

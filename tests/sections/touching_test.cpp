@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "fixtures.h"
 #include "scene/box.h"
@@ -18,6 +22,7 @@ namespace sections {
 namespace {
 
 using testing::DesignState;
+using testing::PixelsOf;
 
 // What the section of expr by the plane of axis at offset pixels (N = 5, UnitPx 26) consists of
 // at coefficient resolution: in the section window's oblique view and in the explorer's view.
@@ -118,6 +123,89 @@ TEST(SectionCounts, OneCurveForEachCurveDrawn) {
       {"two crossing lines of a hyperboloid", "x^2+y^2/4-z^2-1", Axis::X, 26, "open 2"},
   };
   for (const Case& c : cases) ExpectInBothViews(c);
+}
+
+// What one section draws and says, in the section window and in the explorer.
+struct Drawn {
+  SectionResult window;
+  SectionResult explorer;
+  std::vector<TColor> windowPixels;
+  std::vector<TColor> explorerPixels;
+};
+
+Drawn DrawBoth(const std::string& expr, Axis axis, int offset, int resolution, bool bounds) {
+  Drawn drawn;
+  {
+    SectionState state = DesignState(5, expr);
+    state.Parameters.Resolution = resolution;
+    state.Options.TouchingBounds = bounds;
+    Canvas canvas(state.ClientWidth, state.ClientHeight);
+    DrawBox(canvas, state.Layout);
+    SectionObserver view;
+    drawn.window = DrawSection(state, canvas, view, axis, offset, SweepColor(axis));
+    drawn.windowPixels = PixelsOf(canvas);
+  }
+  SectionState state = DesignState(5, expr);
+  state.Parameters.Resolution = resolution;
+  state.Options.TouchingBounds = bounds;
+  Canvas canvas(kFlatViewSide, kFlatViewSide);
+  DrawFlatView(state, canvas, FlatViewFrame(state.Layout, axis), axis, offset);
+  drawn.explorer = state.LastSection;
+  drawn.explorerPixels = PixelsOf(canvas);
+  return drawn;
+}
+
+// The search that passes over what bounds and the form of F settle finds what the exhaustive
+// search finds, on random planes of random equations with touching zeros (squares and abs of
+// curves, points where two squares vanish at once, F of one coordinate), near poles, beside
+// crossings (a square less a little) and without any: the same words and the same pixels.
+TEST(TouchingZeros, BoundedSearchFindsWhatTheExhaustiveSearchFinds) {
+  const char* const curves[] = {
+      "z-sin(A*x)*cos(B*y)", "z-C*x*y",           "x^2+y^2+z^2-R", "2*z-x^2+y^2", "x^2+y^2-z^2",
+      "sin(A*x)+cos(B*y)-z", "z-tg(A*x)",         "x-cos(A*z)",    "z-sin(A*x)",  "y-C",
+      "x^2/4+y^2/9-R",       "exp(-x^2-y^2)-C*z",
+  };
+  const char* const forms[] = {
+      "(G)^2", "abs(G)", "(G)^2*(y^2+1)", "(G)^2+(H)^2", "abs(G)*(x^2+1)", "(G)^2-0.0001", "G",
+  };
+  const char* const as[] = {"1", "2", "3", "4.5", "5", "7"};
+  const char* const cs[] = {"0.5", "1", "1.5", "2"};
+  const char* const rs[] = {"1", "2.25", "4", "6.25"};
+  std::mt19937 random(24);
+  const auto pick = [&](const auto& table) {
+    return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(random)];
+  };
+  const auto fill = [&](std::string& text, char letter, const auto& values) {
+    for (std::size_t at = text.find(letter); at != std::string::npos; at = text.find(letter))
+      text.replace(at, 1, pick(values));
+  };
+  const auto curve = [&] {
+    std::string text = pick(curves);
+    fill(text, 'A', as);
+    fill(text, 'B', as);
+    fill(text, 'C', cs);
+    fill(text, 'R', rs);
+    return text;
+  };
+  constexpr int kSections = 80;
+  for (int k = 0; k < kSections; ++k) {
+    std::string expr = pick(forms);
+    for (const char letter : {'G', 'H'}) {
+      const std::size_t at = expr.find(letter);
+      if (at != std::string::npos) expr.replace(at, 1, curve());
+    }
+    const Axis axis = pick(std::array{Axis::X, Axis::Y, Axis::Z});
+    const int offset = std::uniform_int_distribution<int>(-70, 70)(random);
+    const int resolution = pick(std::array{1, 4});
+    SCOPED_TRACE(expr + " " + AxisLetter(axis) + std::to_string(offset) + " at coefficient " +
+                 std::to_string(resolution));
+    const Drawn bounded = DrawBoth(expr, axis, offset, resolution, true);
+    const Drawn exhaustive = DrawBoth(expr, axis, offset, resolution, false);
+    EXPECT_EQ(bounded.window, exhaustive.window);
+    EXPECT_TRUE(bounded.windowPixels == exhaustive.windowPixels);
+    EXPECT_EQ(bounded.explorer, exhaustive.explorer);
+    EXPECT_TRUE(bounded.explorerPixels == exhaustive.explorerPixels);
+  }
 }
 
 }  // namespace

@@ -30,7 +30,24 @@ constexpr double kPeriodic = 0x1p20;
 struct Interval {
   double lo = 0;
   double hi = 0;
+  // At least the bound that the sign filter gives the Double of the value at any point of the
+  // box where it gives one (SignFilter::Point).
+  double error = 0;
 };
+
+// The filter's bounds, each from its rule with every relative part taken four times over and
+// its doubts (the conditions under which it gives no Double) taken as bounds where they bound.
+constexpr double kErrorStep = 0x1p-46;
+constexpr double kErrorRoutine = 0x1p-44;
+
+double GrownError(double error) {
+  return error * (1 + 0x1p-40) + 0x1p-900;
+}
+
+// An operand's bound once rounded to Double, as the filter takes it.
+double RoundedError(double greatest, double error) {
+  return GrownError(error + (greatest + error) * 0x1p-50);
+}
 
 double Down(double v) {
   return v - (std::fabs(v) * kRelative + kAbsolute);
@@ -196,6 +213,68 @@ bool PowerOver(const Interval& base, const Interval& exponent, Interval& out) {
   return false;
 }
 
+// The filter's bound of a function's value out over an argument a (an infinity where none is
+// found).
+double FunctionError(const NamedFunction& function, const Interval& a, const Interval& out) {
+  const double e = RoundedError(Greatest(a), a.error);
+  const double g = Greatest(out);
+  switch (function.id) {
+    case FunctionId::Exp:
+      // No Double where the argument's bound exceeds 2^-20.
+      return GrownError(g * (std::min(e, 0x1p-20) * (1 + 0x1p-18) + kErrorRoutine));
+    case FunctionId::Ln:
+    case FunctionId::Lg: {
+      // None where the argument is within twice its bound of 0: the spread is below 1.
+      const double m = Least(a);
+      const double spread = m > 0 ? std::min(1.0, 2 * e / m) : 1.0;
+      return GrownError(spread + (g + spread) * kErrorRoutine);
+    }
+    case FunctionId::Sin:
+    case FunctionId::Cos:
+    case FunctionId::Pig:
+      return GrownError(e + (g + e) * kErrorRoutine);
+    case FunctionId::Tg: {
+      // Over the argument's reach |cos| stays above two thirds of its least.
+      Interval cosine;
+      if (!Periodic(a, true, cosine)) return HUGE_VAL;
+      const double c = Least(cosine) * (1 - 0x1p-40);
+      if (!(c > 0)) return HUGE_VAL;
+      const double spread = 2.25 * e / (c * c);
+      return GrownError(spread + (g + spread) * 4 * kErrorRoutine);
+    }
+    case FunctionId::Abs:
+      return e;
+    case FunctionId::Root: {
+      // None where the argument is within its bound of 0: the spread, bound over root, is below
+      // the root of the bound.
+      const double m = Least(a);
+      const double root = std::sqrt(Greatest(a));
+      const double spread = std::min(m > 0 ? e / std::sqrt(m) : root, std::sqrt(e));
+      return GrownError(spread + (root + spread) * kErrorRoutine);
+    }
+    default:
+      // Functions the filter does not take: a bound far beyond any it could give.
+      return GrownError(g * 0x1p-10 + e * std::cosh(std::min(Greatest(a), 700.0)) + 0x1p-56);
+  }
+}
+
+// The filter's bound of a power: its square's rule, or that of other powers, |value| times
+// 1.25 |n| (base's bound over |base|), which is |n| |base|^(n - 1) times the base's bound.
+double PowerError(const Interval& base, const Interval& exponent, const Interval& out) {
+  const double g = Greatest(base);
+  const double e = RoundedError(g, base.error);
+  const double m = Least(base);
+  const double last = Greatest(out) * (kErrorRoutine + 0x1p-47);
+  if (exponent.lo != exponent.hi) return GrownError(Greatest(out) * 0x1p-10);
+  const double n = exponent.lo;
+  if (n == 0) return 0;
+  const double spread = 1.25 * std::fabs(n) * std::pow(n > 1 ? g : m, n - 1) * e;
+  const double power = GrownError(spread + last);
+  if (n != 2) return power;
+  const double reach = g + e;
+  return std::max(power, GrownError(e * (g + reach) + reach * reach * kErrorRoutine));
+}
+
 class Bounder {
  public:
   Bounder(const Program& program, const double* lo, const double* hi)
@@ -206,8 +285,11 @@ class Bounder {
     switch (node.kind) {
       case NodeKind::Held: {
         Extended value = 0;
-        if (!LiteralOf(node, value)) return false;
-        return Widened(static_cast<double>(value), static_cast<double>(value), out);
+        if (!LiteralOf(node, value) ||
+            !Widened(static_cast<double>(value), static_cast<double>(value), out))
+          return false;
+        out.error = GrownError(Greatest(out) * 0x1p-50);
+        return true;
       }
       case NodeKind::Variable: {
         const int v = static_cast<int>(node.variable);
@@ -215,6 +297,7 @@ class Bounder {
       }
       case NodeKind::Sum: {
         Interval sum{0, 0};
+        double error = 0;
         for (std::uint32_t k = 0; k < node.count; ++k) {
           const Operand& term = program_.operands[node.first + k];
           Interval v;
@@ -223,37 +306,55 @@ class Bounder {
           if (!(minus ? Widened(sum.lo - v.hi, sum.hi - v.lo, sum)
                       : Widened(sum.lo + v.lo, sum.hi + v.hi, sum)))
             return false;
+          error =
+              GrownError(error + RoundedError(Greatest(v), v.error) + Greatest(sum) * kErrorStep);
         }
         out = sum;
+        out.error = error;
         return true;
       }
       case NodeKind::Product: {
         Interval product{1, 1};
+        double error = 0;
         for (std::uint32_t k = 0; k < node.count; ++k) {
           const Operand& factor = program_.operands[node.first + k];
           Interval v;
           if (!Over(factor.node, v)) return false;
           const bool divide =
               factor.mark != TimesMark && !node.single && !(node.prefixed && k == 0);
+          const double p = Greatest(product);
+          const double f = Greatest(v);
+          const double fe = RoundedError(f, v.error);
           if (!(divide ? Quotient(product, v, product) : Product(product, v, product)))
             return false;
+          const double m = Least(v);  // > 0 for a divisor
+          error = GrownError(divide ? 2 * (p * std::min(0.5, fe / m) + error) / m
+                                    : p * fe + f * error + error * fe);
+          error = GrownError(error + Greatest(product) * kErrorStep);
         }
         if (node.single || node.negate) product = {-product.hi, -product.lo};
         out = product;
+        out.error = error;
         return true;
       }
       case NodeKind::Power: {
         Interval base;
         Interval exponent;
-        if (!Over(program_.operands[node.first].node, base) ||
-            !ExactOver(program_.operands[node.first + 1].node, exponent))
+        if (!ExactOver(program_.operands[node.first].node, base) ||
+            !ExactOver(program_.operands[node.first + 1].node, exponent) ||
+            !PowerOver(base, exponent, out))
           return false;
-        return PowerOver(base, exponent, out);
+        out.error = PowerError(base, exponent, out);
+        return true;
       }
       case NodeKind::Function: {
         Interval argument;
-        if (!Over(program_.operands[node.first].node, argument)) return false;
-        return FunctionOver(program_.functions[node.function], argument, out);
+        const NamedFunction& function = program_.functions[node.function];
+        if (!Over(program_.operands[node.first].node, argument) ||
+            !FunctionOver(function, argument, out))
+          return false;
+        out.error = FunctionError(function, argument, out);
+        return true;
       }
     }
     return false;
@@ -262,8 +363,13 @@ class Bounder {
  private:
   // As Over, but a number of the text as itself, unwidened: an exponent is read as it is.
   bool ExactOver(std::uint32_t index, Interval& out) const {
+    const Node& node = program_.nodes[index];
     Extended value = 0;
-    if (!LiteralOf(program_.nodes[index], value)) return Over(index, out);
+    // A negated number, as -2 in x^(-2).
+    const bool negated = node.kind == NodeKind::Product && node.single &&
+                         LiteralOf(program_.nodes[program_.operands[node.first].node], value);
+    if (negated) value = -value;
+    if (!negated && !LiteralOf(node, value)) return Over(index, out);
     const double v = static_cast<double>(value);
     if (static_cast<Extended>(v) != value) return Over(index, out);
     out = {v, v};
@@ -288,13 +394,15 @@ class Bounder {
 
 }  // namespace compiled
 
-bool CompiledExpr::Bound(const double lo[3], const double hi[3], double& low, double& high) const {
+bool CompiledExpr::Bound(const double lo[3], const double hi[3], double& low, double& high,
+                         double& rounding) const {
   if (program_ == nullptr) return false;
   compiled::Interval out;
   if (!compiled::Bounder(*program_, lo, hi).Over(program_->root, out)) return false;
   low = out.lo;
   high = out.hi;
-  return true;
+  rounding = 4 * out.error;
+  return std::isfinite(rounding);
 }
 
 }  // namespace sections
