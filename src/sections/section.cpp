@@ -226,6 +226,8 @@ class AheadPairs {
   explicit AheadPairs(const SectionContext& context) : context_(context) {
     on_ = context.Checks && context.Sampler && context.Checks->Decides(context);
   }
+  // Whether the section's checks decide crossings ahead: the pairs are worth gathering.
+  bool On() const { return on_; }
   void Column(int a, int b, int b2) {
     if (!on_) return;
     const std::size_t i = static_cast<std::size_t>(a - context_.Sampler->Left());
@@ -260,6 +262,26 @@ class AheadPairs {
 // Counts the samples of intervals passed over: two each, as SignAt would.
 void PassOver(const SectionContext& context, std::size_t intervals) {
   context.State.Counters.Samples += 2 * intervals;
+}
+
+// The rules on the intervals needed, numbered in the pass's order out of count: first each of
+// them into the checks' batch (visit(n, &ahead)) where the checks decide ahead, then the rules
+// (visit(n, nullptr)) in order, the intervals between them counted as passed over.
+template <typename Visit>
+void RunNeeded(const SectionContext& context, const std::vector<std::size_t>& needed,
+               std::size_t count, Visit visit) {
+  AheadPairs ahead(context);
+  if (ahead.On()) {
+    for (const std::size_t n : needed) visit(n, &ahead);
+    ahead.Decide();
+  }
+  std::size_t next = 0;
+  for (const std::size_t n : needed) {
+    PassOver(context, n - next);
+    next = n + 1;
+    visit(n, nullptr);
+  }
+  PassOver(context, count - next);
 }
 
 // The positions that bound the intervals, the first's start to the last's end.
@@ -298,20 +320,14 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
     }
   }
   std::sort(needed.begin(), needed.end());
-  AheadPairs ahead(context);
-  for (const std::size_t n : needed) {
+  RunNeeded(context, needed, columns.size() * perColumn, [&](std::size_t n, AheadPairs* ahead) {
     const Interval& interval = intervals[n % perColumn];
-    ahead.Column(columns[n / perColumn], interval.From, interval.To);
-  }
-  ahead.Decide();
-  std::size_t next = 0;
-  for (const std::size_t n : needed) {
-    PassOver(context, n - next);
-    next = n + 1;
-    const Interval& interval = intervals[n % perColumn];
-    ColumnInterval(context, columns[n / perColumn], interval.From, interval.To);
-  }
-  PassOver(context, columns.size() * perColumn - next);
+    if (ahead) {
+      ahead->Column(columns[n / perColumn], interval.From, interval.To);
+    } else {
+      ColumnInterval(context, columns[n / perColumn], interval.From, interval.To);
+    }
+  });
 }
 
 // Row pass: the same with rows fixed and columns varying, row by row.
@@ -322,29 +338,29 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
       CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column);
   const std::vector<int> columns = EndsOf(intervals);
   const CoarseRows signs(context, rows, columns);
-  if (signs.Ready()) {
-    AheadPairs ahead(context);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      for (std::size_t k = 0; k < intervals.size(); ++k) {
-        if (NeedsRules(signs.At(r, k), signs.At(r, k + 1)))
-          ahead.Row(rows[r], intervals[k].From, intervals[k].To);
-      }
+  if (!signs.Ready()) {
+    for (const int b : rows) {
+      for (const Interval& interval : intervals)
+        RowInterval(context, b, interval.From, interval.To);
     }
-    ahead.Decide();
+    return;
   }
+  // Interval k of row r is number r * intervals + k in the pass's order.
+  const std::size_t perRow = intervals.size();
+  std::vector<std::size_t> needed;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::size_t passed = 0;
-    for (std::size_t k = 0; k < intervals.size(); ++k) {
-      if (signs.Ready() && !NeedsRules(signs.At(r, k), signs.At(r, k + 1))) {
-        ++passed;
-        continue;
-      }
-      PassOver(context, passed);
-      passed = 0;
-      RowInterval(context, rows[r], intervals[k].From, intervals[k].To);
+    for (std::size_t k = 0; k < perRow; ++k) {
+      if (NeedsRules(signs.At(r, k), signs.At(r, k + 1))) needed.push_back(r * perRow + k);
     }
-    PassOver(context, passed);
   }
+  RunNeeded(context, needed, rows.size() * perRow, [&](std::size_t n, AheadPairs* ahead) {
+    const Interval& interval = intervals[n % perRow];
+    if (ahead) {
+      ahead->Row(rows[n / perRow], interval.From, interval.To);
+    } else {
+      RowInterval(context, rows[n / perRow], interval.From, interval.To);
+    }
+  });
 }
 
 }  // namespace
