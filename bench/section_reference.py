@@ -5,7 +5,9 @@ For each section of the list below (N = 5 at the design size) the reference samp
 with numpy on a grid eight times finer than the explorer's pixels (a shift of 1e-7 units keeps
 grid points off exact saddles and tangencies), takes contourpy's lines at level 0 as the curves
 (closed ones, and open ones that end at the plane's edge or where F is undefined; lines within
-three grid steps are taken for artefacts where F meets its undefined region), and looks for
+three grid steps are taken for artefacts where F meets its undefined region, and a line that
+lies wholly within one explorer pixel of the undefined region is a place no pixel grid can
+decide, described as uncertain), and looks for
 touching zeros among the grid points where F is defined and keeps one sign over the 5 x 5 points
 around and
 |F| is within one grid step's change of 0: each group of them is refined to the least |F| near it, and counts as a
@@ -54,6 +56,11 @@ G = [
     ("corner-point", "(x-2.95)^2+(y-4.9)^2+z^2", "(x-2.95)**2+(y-4.9)**2+z**2"),
     ("small-circle", "x^2+y^2=0.09", "x**2+y**2-0.09"),
     ("dome", "r2(4-x^2-y^2)=z", "m.sqrt(4-x**2-y**2)-z"),
+    ("ln-tenth", "z=ln(x)/10", "z-m.log(x)/10"),
+    ("ln", "z=ln(x)", "z-m.log(x)"),
+    ("root-edge", "z=r2(x-0.01)/2", "z-m.sqrt(x-0.01)/2"),
+    ("flat", "x*y*z=1", "x*y*z-1+0*x"),
+    ("dome-point", "z=r2(4-x^2-y^2)-2", "z-m.sqrt(4-x**2-y**2)+2"),
 ]
 SECTIONS = [
     ("sample", "z", 0), ("sample", "z", 13), ("sample", "x", 26), ("sample", "y", 26),
@@ -79,6 +86,8 @@ SECTIONS = [
     ("egg-crate", "z", 0), ("product", "z", 26), ("product-4.8", "z", 26),
     ("doubled-circle", "z", 0), ("touching-line", "z", 0), ("corner-point", "z", 0),
     ("small-circle", "z", 0), ("dome", "y", 0), ("dome", "x", 26),
+    ("ln-tenth", "z", -26), ("root-edge", "z", 1), ("dome", "z", -26), ("dome", "z", 26),
+    ("ln", "z", 0), ("ln", "z", -26), ("flat", "x", 0), ("dome-point", "z", 0),
 ]
 UNIT = 26  # pixels per unit of the section window at N = 5
 COUNTS = {"x": 3, "y": 5, "z": 3}  # the box's half-extent along each coordinate
@@ -106,7 +115,7 @@ def word(count, one, many):
     return one if count == 1 else f"{many} {count}"
 
 
-def describe(closed, opened, points):
+def describe(closed, opened, points, uncertain=0):
     parts = []
     if closed:
         parts.append(f"closed {closed}")
@@ -114,6 +123,8 @@ def describe(closed, opened, points):
         parts.append(f"open {opened}")
     if points:
         parts.append(word(points, "point", "points"))
+    if uncertain:
+        parts.append(f"uncertain {uncertain}")
     return ", ".join(parts) if parts else "empty"
 
 
@@ -130,10 +141,24 @@ def reference(text, axis, offset):
     # Curves: contourpy's lines at 0, closed or ending at the edge or the undefined region.
     generator = contourpy.contour_generator(across, up, np.ma.masked_array(f, undefined),
                                             line_type=contourpy.LineType.Separate)
-    closed = opened = 0
+    # The grid points within one explorer pixel (eight grid steps) of an undefined one.
+    beside = undefined.copy()
+    for _ in range(FINE // 52):
+        grown = beside.copy()
+        grown[1:, :] |= beside[:-1, :]
+        grown[:-1, :] |= beside[1:, :]
+        grown[:, 1:] |= beside[:, :-1]
+        grown[:, :-1] |= beside[:, 1:]
+        beside = grown
+    closed = opened = uncertain = 0
     for line in generator.lines(0.0):
         # Lines within a few grid steps are artefacts where F meets its undefined region.
         if len(line) < 2 or np.ptp(line, axis=0).max() < 3.0 / FINE:
+            continue
+        columns = np.clip(np.rint((line[:, 0] - across[0]) * FINE).astype(int), 0, len(across) - 1)
+        rows_ = np.clip(np.rint((line[:, 1] - up[0]) * FINE).astype(int), 0, len(up) - 1)
+        if beside[rows_, columns].all():
+            uncertain += 1
             continue
         if np.allclose(line[0], line[-1]):
             closed += 1
@@ -187,7 +212,7 @@ def reference(text, axis, offset):
             opened += 1
         else:
             closed += 1
-    return describe(closed, opened, points)
+    return describe(closed, opened, points, uncertain)
 
 
 def touches(text, axis, h, a0, u0, positive, ca, cu):

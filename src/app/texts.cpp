@@ -120,7 +120,7 @@ const LanguageTexts kRussianTexts = {
     .LastDrawn = u"Последнее сечение: %1.",
     .FamilySoFar = u"Семейство %1: %2.",
     .Run = u"от %1 до %2",
-    .ClassWords = {"пусто", "замкнутых", "незамкнутых", "точка", "точек"},
+    .ClassWords = {"пусто", "замкнутых", "незамкнутых", "точка", "точек", "неясных"},
     .ObliqueViewCommand = u"косоугольная проекция",
     .PerspectiveCommand = u"перспектива",
 };

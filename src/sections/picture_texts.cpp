@@ -25,16 +25,17 @@ struct CaptionWords {
   const char* ClosedCurves;
   const char* OpenCurves;
   const char* Points;
+  const char* Uncertain;  // places not decided
 };
 
 constexpr CaptionWords kRussianWords{
     "частота",           "коэффициент",         "сечения",     "Сечения поверхности",
     "Сечения ",          " в истинном виде",    "сечения нет", "сечение - точка",
-    "замкнутых линий: ", "незамкнутых линий: ", "точек: "};
+    "замкнутых линий: ", "незамкнутых линий: ", "точек: ",     "неясных мест: "};
 constexpr CaptionWords kEnglishWords{
     "frequency",       "coefficient",    "sections",   "Sections of the surface",
     "Sections ",       " in true shape", "no section", "the section is a point",
-    "closed curves: ", "open curves: ",  "points: "};
+    "closed curves: ", "open curves: ",  "points: ",   "uncertain places: "};
 
 const CaptionWords& WordsOf(MessageLanguage language) {
   return language == MessageLanguage::Russian ? kRussianWords : kEnglishWords;
@@ -94,6 +95,7 @@ std::string ShapeDescription(MessageLanguage language, const SectionClass& shape
   part(words.ClosedCurves, shape.Closed);
   part(words.OpenCurves, shape.Open);
   part(words.Points, shape.Points);
+  part(words.Uncertain, shape.Uncertain);
   return text;
 }
 

@@ -11,6 +11,7 @@
 #include "sections/section_checks.h"
 #include "sections/touching.h"
 #include "sections/tracer.h"
+#include "sections/undecided.h"
 
 namespace sections {
 namespace {
@@ -159,9 +160,13 @@ void TraceDeferred(const SectionContext& context) {
 }
 
 // The column pass's rules on one coarse interval of column a, rows b to b2: walked pixel by
-// pixel when its end samples differ in sign.
+// pixel when its end samples differ in sign; looked at before the domain's edge when F is
+// defined at one end only.
 void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
-  if (SignAt(context, a, b) * SignAt(context, a, b2) >= 0) return;
+  const int first = SignAt(context, a, b);
+  const int last = SignAt(context, a, b2);
+  if (first * last == 0 && first != last) LookBeforeEdge(context, a, b, a, b2);
+  if (first * last >= 0) return;
   for (int walk = b; walk < b2; ++walk) {
     if (SignAt(context, a, walk) * SignAt(context, a, walk + 1) < 0)
       MeetCrossing(context, a, walk, CrossingKind::H);
@@ -170,18 +175,21 @@ void ColumnInterval(const SectionContext& context, int a, int b, int b2) {
 
 // The row pass's rules on one coarse interval of row b, columns a to a2.
 void RowInterval(const SectionContext& context, int b, int a, int a2) {
-  if (SignAt(context, a, b) * SignAt(context, a2, b) >= 0) return;
+  const int first = SignAt(context, a, b);
+  const int last = SignAt(context, a2, b);
+  if (first * last == 0 && first != last) LookBeforeEdge(context, a, b, a2, b);
+  if (first * last >= 0) return;
   for (int walk = a; walk < a2; ++walk) {
     if (SignAt(context, walk, b) * SignAt(context, walk + 1, b) < 0)
       MeetCrossing(context, walk, b, CrossingKind::V);
   }
 }
 
-// Whether an interval with these end signs needs the pass's rules: its product is negative, or
-// an end faults, which SignAt raises there.
+// Whether an interval with these end signs needs the pass's rules: its product is negative, F
+// is undefined at one end only, or an end faults, which SignAt raises there.
 bool NeedsRules(std::int8_t first, std::int8_t second) {
-  return first * second < 0 || first == PlaneEvaluator::kFaultSign ||
-         second == PlaneEvaluator::kFaultSign;
+  return first * second < 0 || (first == 0) != (second == 0) ||
+         first == PlaneEvaluator::kFaultSign || second == PlaneEvaluator::kFaultSign;
 }
 
 // The signs of the coarse rows of a pass, read from the section's sign cache, so that the
@@ -387,6 +395,7 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
     TraceDeferred(sampled);
     CountPieces(sampled);
     DrawTouchingZeros(sampled);
+    CountUndecided(sampled, std::max(steps.Column, steps.Row));
   };
   if (context.Sampler) {
     scan(context);

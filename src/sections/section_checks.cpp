@@ -405,7 +405,10 @@ bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, i
     if (cached != nullptr) *cached = static_cast<std::uint8_t>(static_cast<int>(verdict) + 1);
     if (verdict == CrossingVerdict::Jump) ++state.LastSection.Jumps;
     if (verdict == CrossingVerdict::Gap) ++state.LastSection.Gaps;
-    if (verdict == CrossingVerdict::Uncertain) ++state.LastSection.Uncertain;
+    if (verdict == CrossingVerdict::Uncertain) {
+      ++state.LastSection.Uncertain;
+      NoteUndecided(a, b);
+    }
   }
   return verdict == CrossingVerdict::Crossing || verdict == CrossingVerdict::SameSide;
 }

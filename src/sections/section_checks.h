@@ -94,6 +94,13 @@ class SectionChecks {
   // The points ZeroLeftAt has taken, each once, in the order taken.
   const std::vector<std::pair<int, int>>& ZerosLeft() const { return zerosLeft_; }
 
+  // The grid points where the section could not be decided (see undecided.h): the first point
+  // of each sign change that CrossingHolds found Uncertain, and those noted.
+  void NoteUndecided(int a, int b) { undecided_.push_back({a, b}); }
+  const std::vector<std::pair<int, int>>& Undecided() const { return undecided_; }
+  // The looks before the domain's edge made so far (LookBeforeEdge).
+  int& EdgeLooks() { return edgeLooks_; }
+
  private:
   void Prepare(const SectionContext& context);
   // Decides ahead the sign changes within the block of the grid around (a, b) whose signs the
@@ -112,6 +119,8 @@ class SectionChecks {
   int rows_ = 0;
   SurfacePreparation::VerdictParts verdicts_;  // lent by kept_ where the crossings are decided
   std::vector<std::pair<int, int>> zerosLeft_;
+  std::vector<std::pair<int, int>> undecided_;
+  int edgeLooks_ = 0;
   std::vector<GridPair> blockPairs_;
 };
 

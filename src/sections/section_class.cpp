@@ -19,6 +19,8 @@ std::string SectionClassText(const SectionClass& sectionClass, const SectionClas
   if (sectionClass.Points == 1) add(words.Point);
   if (sectionClass.Points > 1)
     add(std::string(words.Points) + " " + std::to_string(sectionClass.Points));
+  if (sectionClass.Uncertain > 0)
+    add(std::string(words.Uncertain) + " " + std::to_string(sectionClass.Uncertain));
   return text;
 }
 

@@ -8,28 +8,33 @@
 namespace sections {
 
 // What a drawn section consists of: closed curves, open curves (ending at the grid's edge or
-// at a place where F is undefined or jumps), and isolated points. Empty when all are 0.
+// at a place where F is undefined or jumps), and isolated points; and the places where the
+// program could not decide what it consists of (see undecided.h). Empty when all are 0.
 struct SectionClass {
   int Closed = 0;
   int Open = 0;
   int Points = 0;
-  bool Empty() const { return Closed == 0 && Open == 0 && Points == 0; }
+  int Uncertain = 0;
+  bool Empty() const { return Closed == 0 && Open == 0 && Points == 0 && Uncertain == 0; }
   friend bool operator==(const SectionClass&, const SectionClass&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const SectionClass& sectionClass);
 
 // The words a language uses for the parts of a classification.
 struct SectionClassWords {
-  const char* Empty;   // "empty"
-  const char* Closed;  // "closed"
-  const char* Open;    // "open"
-  const char* Point;   // "point": one isolated point
-  const char* Points;  // "points": more than one, followed by the count
+  const char* Empty;      // "empty"
+  const char* Closed;     // "closed"
+  const char* Open;       // "open"
+  const char* Point;      // "point": one isolated point
+  const char* Points;     // "points": more than one, followed by the count
+  const char* Uncertain;  // "uncertain": places not decided, followed by the count
 };
-inline constexpr SectionClassWords kEnglishClassWords{"empty", "closed", "open", "point", "points"};
+inline constexpr SectionClassWords kEnglishClassWords{"empty", "closed", "open",
+                                                      "point", "points", "uncertain"};
 
-// "empty", or the non-zero parts in the order closed, open, points, joined by ", ":
-// "closed 1", "open 2", "point", "closed 1, points 2" (UTF-8, in the words given).
+// "empty", or the non-zero parts in the order closed, open, points, uncertain, joined by ", ":
+// "closed 1", "open 2", "point", "closed 1, points 2", "uncertain 1" (UTF-8, in the words
+// given).
 std::string SectionClassText(const SectionClass& sectionClass,
                              const SectionClassWords& words = kEnglishClassWords);
 

@@ -801,6 +801,7 @@ void DrawFrom(const Surface& surface, const GridPoint& seed, Found& found, Valle
   SectionResult& result = context.State.LastSection;
   if (!valley) {
     ++result.Uncertain;
+    ++result.Class.Uncertain;
     return;
   }
   if (valley->size() == 1) {
@@ -905,7 +906,24 @@ void DrawTouchingZeros(const SectionContext& context) {
     }
   }
   if (candidates.size() > kMostCandidates) {
+    // A minimum where F is one value other than 0 at it and at its eight lattice neighbours lies
+    // where F is flat away from 0 (a plane that misses the surface, say): it is none.
+    std::erase_if(candidates, [&](const std::pair<std::size_t, std::size_t>& ij) {
+      const auto [i, j] = ij;
+      const std::optional<Extended> v = values[j * na + i].Exact();
+      if (!v || *v == 0) return false;
+      for (std::size_t dj = 0; dj < 3; ++dj) {
+        for (std::size_t di = 0; di < 3; ++di) {
+          const std::optional<Extended>& w = values[(j + dj - 1) * na + (i + di - 1)].Exact();
+          if (!w || *w != *v) return false;
+        }
+      }
+      return true;
+    });
+  }
+  if (candidates.size() > kMostCandidates) {
     context.State.LastSection.Uncertain += static_cast<int>(candidates.size());
+    ++context.State.LastSection.Class.Uncertain;
     return;
   }
   // Where At is a function of a alone, so are the lattice values and every step of Refine: its

@@ -222,6 +222,10 @@ TEST(ShapeDescription, NamesWhatTheSectionConsistsOf) {
       {{2, 1, 3},
        "closed curves: 2, open curves: 1, points: 3",
        "замкнутых линий: 2, незамкнутых линий: 1, точек: 3"},
+      {{0, 0, 0, 1}, "uncertain places: 1", "неясных мест: 1"},
+      {{0, 1, 1, 2},
+       "open curves: 1, points: 1, uncertain places: 2",
+       "незамкнутых линий: 1, точек: 1, неясных мест: 2"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(ShapeDescription(kEnglishTexts, row.shape), QString::fromUtf8(row.english));

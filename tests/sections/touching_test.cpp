@@ -108,6 +108,26 @@ TEST(TouchingZeros, ReachedToTheEvaluatorsRounding) {
   for (const Case& c : cases) ExpectInBothViews(c);
 }
 
+// A section is uncertain where F takes the other class, or 0, between a grid point and the
+// domain's edge next to it, further than two grid points from anything drawn: a line the grid
+// cannot show. Lines that the grid shows, and planes where F only falls towards the edge or is
+// flat away from 0, are described as they are.
+TEST(SectionWords, UncertainWhereTheGridCannotTell) {
+  const Case cases[] = {
+      {"a line a fraction of a pixel from the edge of ln's domain", "z-ln(x)/10", Axis::Z, -26,
+       "uncertain 1"},
+      {"a line a fraction of a pixel from the edge of a root's domain", "z-r2(x-0.01)/2", Axis::Z,
+       1, "uncertain 1"},
+      {"a dome's plane below it, F falling towards the edge", "r2(4-x^2-y^2)-z", Axis::Z, -26,
+       "empty"},
+      {"a plane where F is -1 everywhere", "x*y*z-1", Axis::X, 0, "empty"},
+      {"a dome's circle", "r2(4-x^2-y^2)-z", Axis::Z, 26, "closed 1"},
+      {"a line beside ln's domain", "z-ln(x)", Axis::Z, 0, "open 1"},
+      {"a point inside a root's domain", "z-r2(4-x^2-y^2)+2", Axis::Z, 0, "point"},
+  };
+  for (const Case& c : cases) ExpectInBothViews(c);
+}
+
 // Counts are the picture's: pieces of one drawn curve are one curve, a curve that only touches
 // the plane's edge stays closed, one cut by the edge is the arcs drawn, and lines that cross
 // stay two.
