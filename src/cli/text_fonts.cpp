@@ -29,6 +29,9 @@ TextFonts::TextFonts() {
   previousMessageHandler = qInstallMessageHandler(DropRuntimeDirectoryWarning);
   application_ = std::make_unique<QGuiApplication>(argc, argv);
   qInstallMessageHandler(previousMessageHandler);
+  // The platform is loaded; nothing else the commands do comes from a plugin (the PNG writer is
+  // Qt's own), and an empty path spares the image writer a look through every format plugin.
+  QCoreApplication::setLibraryPaths({});
 }
 
 TextFonts::~TextFonts() = default;

@@ -196,19 +196,21 @@ QByteArray PngBytes(const QImage& image, const PictureInfo& info) {
     return bytes;
   }
   // The caption goes into the margins of a copy, or the strip added under it; the pixels of the
-  // drawing stay as they are.
-  QImage annotated = image.convertToFormat(QImage::Format_RGB32);
+  // drawing stay as they are. The copy is made once, and written as it is: an opaque picture
+  // gives the PNG writer the same bytes in either pixel format.
+  QImage annotated;
   if (info.Caption.StripAdded) {
-    QImage taller(CaptionedSize(image.size(), info.Caption), QImage::Format_RGB32);
-    taller.fill(ToQColor(Canvas::kBackground));
-    QPainter(&taller).drawImage(0, 0, annotated);
-    annotated = std::move(taller);
+    annotated = QImage(CaptionedSize(image.size(), info.Caption), QImage::Format_RGB32);
+    annotated.fill(ToQColor(Canvas::kBackground));
+    QPainter(&annotated).drawImage(0, 0, image);
+  } else {
+    annotated = image.convertToFormat(QImage::Format_RGB32);
   }
   {
     QPainter painter(&annotated);
     PaintCaption(painter, info.Caption, annotated.size());
   }
-  writer.write(annotated.convertToFormat(image.format()));
+  writer.write(annotated);
   return bytes;
 }
 
