@@ -252,5 +252,38 @@ TEST(FlatView, TheSameAtEveryCoefficient) {
   }
 }
 
+// One section, one answer in the explorer too: a family's sections shown one after another
+// with one state, as the slider moves through them, each show what the same section shown with a
+// fresh state shows, pixel for pixel and word for word, whatever the state kept from the last.
+TEST(FlatView, EverySectionAsShownAlone) {
+  struct Case {
+    const char* expr;
+    Axis axis;
+    int frequency;
+  };
+  const Case cases[] = {
+      {"x^2+y^2+z^2-6.25", Axis::Z, 13},
+      {"z^2-x^2-y^2/4-1", Axis::Z, 13},
+      {"(r2(x^2+y^2)-2)^2+z^2-0.81", Axis::X, 13},
+      {"z-ln(x)/10", Axis::Z, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expr);
+    SectionState moved = testing::DesignState(5, c.expr);
+    const FlatFrame frame = FlatViewFrame(moved.Layout, c.axis);
+    for (const int offset : SweepOffsets(moved.Layout, c.axis, c.frequency)) {
+      Canvas canvas(kFlatViewSide, kFlatViewSide);
+      DrawFlatView(moved, canvas, frame, c.axis, offset);
+      SectionState fresh = testing::DesignState(5, c.expr);
+      Canvas alone(kFlatViewSide, kFlatViewSide);
+      DrawFlatView(fresh, alone, frame, c.axis, offset);
+      EXPECT_EQ(DescribeSection(moved.LastSection), DescribeSection(fresh.LastSection));
+      EXPECT_EQ(testing::PixelsOfColor(canvas, SweepColor(c.axis)),
+                testing::PixelsOfColor(alone, SweepColor(c.axis)))
+          << "at offset " << offset;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sections

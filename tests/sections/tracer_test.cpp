@@ -363,5 +363,80 @@ TEST(FollowContour, DirectionChangesFollowHeadingsAndSides) {
   }
 }
 
+// Counts are the picture's, from literal sign grids scanned whole (every grid point a coarse
+// one): one connected curve is one, however its walks stopped; a curve cut by the grid's edge is
+// the arcs drawn; lines broken by a gap wider than the join stay apart.
+TEST(CountPieces, CountsWhatThePictureShows) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    const char* shape;
+  };
+  const Case cases[] = {
+      // The scan meets it from the other class, whose ring round it is traced.
+      {"an island of one grid point",
+       "- - - - - - -\n"
+       "- - - - - - -\n"
+       "- - - - - - -\n"
+       "- - - + - - -\n"
+       "- - - - - - -\n"
+       "- - - - - - -\n"
+       "- - - - - - -\n",
+       "closed 1"},
+      {"a ring",
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - + + + - - -\n"
+       "- - + + + - - -\n"
+       "- - + + + - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n",
+       "closed 1"},
+      {"a ring cut by the grid's edge into one arc",
+       "- - - - - - - -\n"
+       "+ + + - - - - -\n"
+       "+ + + - - - - -\n"
+       "+ + + - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n"
+       "- - - - - - - -\n",
+       "open 1"},
+      {"a band across the grid: two lines",
+       "- - - - - - - - -\n"
+       "- - - - - - - - -\n"
+       "+ + + + + + + + +\n"
+       "+ + + + + + + + +\n"
+       "+ + + + + + + + +\n"
+       "- - - - - - - - -\n"
+       "- - - - - - - - -\n",
+       "open 2"},
+      {"a line broken by one undefined point: one curve",
+       "- - - - - - - - - - -\n"
+       "- - - - - - - - - - -\n"
+       "- - - - - - - - - - -\n"
+       "+ + + + + 0 + + + + +\n"
+       "+ + + + + + + + + + +\n"
+       "+ + + + + + + + + + +\n"
+       "+ + + + + + + + + + +\n",
+       "open 1"},
+      {"a line broken by an undefined band wider than the join: two",
+       "- - - - - 0 0 0 0 0 - - - - -\n"
+       "- - - - - 0 0 0 0 0 - - - - -\n"
+       "- - - - - 0 0 0 0 0 - - - - -\n"
+       "+ + + + + 0 0 0 0 0 + + + + +\n"
+       "+ + + + + 0 0 0 0 0 + + + + +\n"
+       "+ + + + + 0 0 0 0 0 + + + + +\n"
+       "+ + + + + 0 0 0 0 0 + + + + +\n",
+       "open 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureSection section(c.picture);
+    const SectionContext& context = section.Context();
+    ScanSection(context, ScanSteps{1, 1});
+    EXPECT_EQ(SectionClassText(context.State.LastSection.Class), c.shape);
+  }
+}
+
 }  // namespace
 }  // namespace sections
