@@ -171,6 +171,7 @@ int RunRender(const std::vector<std::string>& given) {
   DrawBox(canvas, *layout);
 
   SectionState state = DrawingState(command, options->Size, *layout);
+  state.KeepShape = curves || options->View;
   SpaceSectionStore store;
   DescribingObserver observer(options->Describe, state, options->View ? &store : nullptr);
   const int status = DrawUntilFault([&] { DrawSteps(options->Steps, state, canvas, observer); });

@@ -107,9 +107,12 @@ struct SectionState {
   int ClientWidth = kDesignClientWidth;
   int ClientHeight = kDesignClientHeight;
 
-  // What the section drawn last consists of, and its shape, set by its scan.
+  // What the section drawn last consists of, and its shape, set by its scan. The shape is found
+  // only where KeepShape is set: a picture of the pixels alone, which nothing draws again as
+  // curves, leaves it off, and LastGeometry then stays empty.
   SectionResult LastSection;
   SectionGeometry LastGeometry;
+  bool KeepShape = true;
 
   // What the renderer has done on this state, for tests and measurements.
   SectionCounters Counters;

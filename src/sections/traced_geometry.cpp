@@ -77,6 +77,7 @@ PlanePoint PlanePointOf(const SectionContext& context, double a, double b) {
 }
 
 void AddTracedCurve(const SectionContext& context, std::span<const GridEdge> edges, bool closed) {
+  if (!context.State.KeepShape) return;
   const PlaneGrid grid = GridOf(context);
   SectionCurve curve;
   curve.Points.reserve(edges.size());
@@ -96,6 +97,7 @@ void AddTracedCurve(const SectionContext& context, std::span<const GridEdge> edg
 }
 
 void AddTracedPoint(const SectionContext& context, std::span<const GridEdge> edges) {
+  if (!context.State.KeepShape) return;
   if (edges.empty()) return;
   const PlaneGrid grid = GridOf(context);
   PlanePoint sum;
@@ -109,10 +111,12 @@ void AddTracedPoint(const SectionContext& context, std::span<const GridEdge> edg
 }
 
 void AddTouchingPoint(const SectionContext& context, int a, int b) {
+  if (!context.State.KeepShape) return;
   GeometryOf(context).Points.push_back(PlanePointOf(context, a, b));
 }
 
 void AddTouchingLine(const SectionContext& context, std::span<const GridPoint> points) {
+  if (!context.State.KeepShape) return;
   std::vector<GridPoint> sorted(points.begin(), points.end());
   const auto before = [](const GridPoint& p, const GridPoint& q) {
     return p.B != q.B ? p.B < q.B : p.A < q.A;

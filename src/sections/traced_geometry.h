@@ -26,7 +26,8 @@ struct GridEdge {
 // Adds to the state's LastGeometry, from the context's samples: a traced curve through the
 // crossings of these edges in order; a traced lone point at the middle of the crossings around it;
 // a touching zero at grid point (a, b); a line of touching zeros through these grid points, an
-// 8-connected set in any order, as one curve per run.
+// 8-connected set in any order, as one curve per run. Each adds nothing where the state keeps no
+// shape (SectionState::KeepShape).
 void AddTracedCurve(const SectionContext& context, std::span<const GridEdge> edges, bool closed);
 void AddTracedPoint(const SectionContext& context, std::span<const GridEdge> edges);
 void AddTouchingPoint(const SectionContext& context, int a, int b);

@@ -195,5 +195,38 @@ TEST(SectionGeometry, OpenCurvesAndPlaneCoordinates) {
               2 * std::sqrt(7.0), 0.05);
 }
 
+// A state that keeps no shape draws and describes every section as one that does, and leaves
+// its geometry empty: traced curves, a traced lone point, touching points and lines.
+TEST(SectionGeometry, WithoutTheShapeTheSamePixelsAndWords) {
+  struct Case {
+    const char* expr;
+    Axis axis;
+    int offset;
+  };
+  const Case cases[] = {
+      {"2*z-x^2+y^2", Axis::Z, 13},           // two branches
+      {"x^2+y^2+z^2-6.25", Axis::Y, 26},      // a circle
+      {"x^2+y^2/4-z^2", Axis::Z, 0},          // the cone's vertex
+      {"(x^2+y^2+z^2-6.25)^2", Axis::Z, 26},  // a touching circle
+      {"x^2+y^2+z^2-6.25", Axis::Z, 65},      // a tangent point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expr) + " " + AxisLetter(c.axis) + " " + std::to_string(c.offset));
+    SectionObserver view;
+    SectionState kept = testing::DesignState(5, c.expr);
+    kept.Parameters.Resolution = 20;
+    Canvas shaped(kept.ClientWidth, kept.ClientHeight);
+    const SectionResult withShape = DrawSection(kept, shaped, view, c.axis, c.offset, clBlue);
+    EXPECT_FALSE(kept.LastGeometry.Empty());
+    SectionState pixels = testing::DesignState(5, c.expr);
+    pixels.Parameters.Resolution = 20;
+    pixels.KeepShape = false;
+    Canvas plain(pixels.ClientWidth, pixels.ClientHeight);
+    EXPECT_EQ(DrawSection(pixels, plain, view, c.axis, c.offset, clBlue), withShape);
+    EXPECT_TRUE(plain.ToImage() == shaped.ToImage());
+    EXPECT_TRUE(pixels.LastGeometry.Empty());
+  }
+}
+
 }  // namespace
 }  // namespace sections
