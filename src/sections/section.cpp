@@ -186,10 +186,11 @@ void RowInterval(const SectionContext& context, int b, int a, int a2) {
 }
 
 // Whether an interval with these end signs needs the pass's rules: its product is negative, F
-// is undefined at one end only, or an end faults, which SignAt raises there.
+// is undefined at one end only, or an end faults, which SignAt raises there. Over the cache's
+// signs (-1, 0, +1 and the fault's) that is every pair of two different signs, and a fault's
+// pair with itself.
 bool NeedsRules(std::int8_t first, std::int8_t second) {
-  return first * second < 0 || (first == 0) != (second == 0) ||
-         first == PlaneEvaluator::kFaultSign || second == PlaneEvaluator::kFaultSign;
+  return first != second || first == PlaneEvaluator::kFaultSign;
 }
 
 // The signs of the coarse rows of a pass, read from the section's sign cache, so that the
@@ -216,10 +217,10 @@ class CoarseRows {
     signs_ = std::move(signs);
   }
   bool Ready() const { return !signs_.empty(); }
-  // The sign at the row of index row and the column of index column of the pass.
-  std::int8_t At(std::size_t row, std::size_t column) const {
-    return signs_[row][indices_[column]];
-  }
+  // The signs of the row of index row of the pass, the column of index column of the pass at
+  // Column(column).
+  const std::int8_t* Row(std::size_t row) const { return signs_[row]; }
+  std::size_t Column(std::size_t column) const { return indices_[column]; }
 
  private:
   std::vector<const std::int8_t*> signs_;
@@ -323,8 +324,11 @@ void ColumnPass(const SectionContext& context, const ScanSteps& steps) {
   const std::size_t perColumn = intervals.size();
   std::vector<std::size_t> needed;
   for (std::size_t k = 0; k < perColumn; ++k) {
+    const std::int8_t* const above = signs.Row(k);
+    const std::int8_t* const below = signs.Row(k + 1);
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (NeedsRules(signs.At(k, c), signs.At(k + 1, c))) needed.push_back(c * perColumn + k);
+      const std::size_t i = signs.Column(c);
+      if (NeedsRules(above[i], below[i])) needed.push_back(c * perColumn + k);
     }
   }
   std::sort(needed.begin(), needed.end());
@@ -357,8 +361,12 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
   const std::size_t perRow = intervals.size();
   std::vector<std::size_t> needed;
   for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::int8_t* const row = signs.Row(r);
+    std::int8_t first = row[signs.Column(0)];
     for (std::size_t k = 0; k < perRow; ++k) {
-      if (NeedsRules(signs.At(r, k), signs.At(r, k + 1))) needed.push_back(r * perRow + k);
+      const std::int8_t second = row[signs.Column(k + 1)];
+      if (NeedsRules(first, second)) needed.push_back(r * perRow + k);
+      first = second;
     }
   }
   RunNeeded(context, needed, rows.size() * perRow, [&](std::size_t n, AheadPairs* ahead) {
