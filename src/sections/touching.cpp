@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,31 @@ class Surface {
   // F is continuous and >= 0, and faults nowhere within reach of the plane. A search there may
   // then end as soon as what it has found settles what is asked of it.
   bool NeverLostNear() const { return neverLost_; }
+
+  // AtGridPoint(a, b), kept for the plane's points and those one step beyond its edge, which
+  // the growing valleys look at several times each.
+  std::optional<Extended> AtKeptGridPoint(int a, int b) const {
+    const Layout& layout = context_.State.Layout;
+    const int i = a - (layout.PlaneLeft - 1);
+    const int j = b - (layout.PlaneTop - 1);
+    const int columns = layout.PlaneRight - layout.PlaneLeft + 3;
+    const int rows = layout.PlaneBottom - layout.PlaneTop + 3;
+    if (i < 0 || j < 0 || i >= columns || j >= rows) return AtGridPoint(a, b);
+    const std::size_t k = static_cast<std::size_t>(j) * static_cast<std::size_t>(columns) +
+                          static_cast<std::size_t>(i);
+    if (gridKnown_.empty()) {
+      const std::size_t size = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+      gridKnown_.assign(size, kUnknown);
+      gridValues_ = std::make_unique_for_overwrite<Extended[]>(size);
+    }
+    if (gridKnown_[k] == kUnknown) {
+      const std::optional<Extended> value = AtGridPoint(a, b);
+      gridKnown_[k] = value ? kValue : kNone;
+      if (value) gridValues_[k] = *value;
+    }
+    if (gridKnown_[k] == kNone) return std::nullopt;
+    return gridValues_[k];
+  }
 
   // F at grid point (a, b), as At(a, b): through the sampler's plane where it holds the point.
   std::optional<Extended> AtGridPoint(int a, int b) const {
@@ -317,6 +343,13 @@ class Surface {
     SpacePoint p, pa, pb;  // at (a, b), (a + 1, b) and (a, b + 1)
   };
   mutable Cell cell_;
+  // AtKeptGridPoint's values over the plane and one step round it, row by row from (PlaneLeft -
+  // 1, PlaneTop - 1): whether each is known, and its value where it is one.
+  static constexpr std::uint8_t kUnknown = 0;
+  static constexpr std::uint8_t kValue = 1;
+  static constexpr std::uint8_t kNone = 2;
+  mutable std::vector<std::uint8_t> gridKnown_;
+  mutable std::unique_ptr<Extended[]> gridValues_;
   mutable std::array<Remembered, 64> remembered_{};
 };
 
@@ -669,15 +702,15 @@ std::optional<GridPoint> RefineUnlessBounded(const Surface& surface, int a0, int
 // Grid point q lies on a valley of |F| that reaches 0: along one grid direction its |F| is the
 // least of the three, all of one class, and the least |F| between its two neighbours reaches 0.
 bool OnValley(const Surface& surface, const GridPoint& q) {
-  const std::optional<Extended> f0 = surface.AtGridPoint(q.A, q.B);
+  const std::optional<Extended> f0 = surface.AtKeptGridPoint(q.A, q.B);
   if (!f0) return false;
   if (*f0 == 0) return true;  // an exact zero, which samples as the class F <= 0
   const bool positive = Positive(*f0);
   for (const bool alongA : {true, false}) {
     const std::optional<Extended> before =
-        alongA ? surface.AtGridPoint(q.A - 1, q.B) : surface.AtGridPoint(q.A, q.B - 1);
+        alongA ? surface.AtKeptGridPoint(q.A - 1, q.B) : surface.AtKeptGridPoint(q.A, q.B - 1);
     const std::optional<Extended> after =
-        alongA ? surface.AtGridPoint(q.A + 1, q.B) : surface.AtGridPoint(q.A, q.B + 1);
+        alongA ? surface.AtKeptGridPoint(q.A + 1, q.B) : surface.AtKeptGridPoint(q.A, q.B + 1);
     if (!before || !after || !OfClass(*before, positive) || !OfClass(*after, positive)) continue;
     if (std::fabs(*f0) > std::fabs(*before) || std::fabs(*f0) > std::fabs(*after)) continue;
     const Extended change = std::max(std::fabs(*before - *f0), std::fabs(*after - *f0));
