@@ -1,8 +1,10 @@
 #include "sections/traced_geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "sections/frames.h"
 
@@ -51,12 +53,41 @@ std::optional<long double> ValueAt(const SectionContext& context, int a, int b) 
   return result.Value;
 }
 
+// F at the points of a walk's edges in order: consecutive edges share a point wherever the walk
+// turns, and its value is taken from the edge before instead of evaluated again.
+class EdgeValues {
+ public:
+  explicit EdgeValues(const SectionContext& context) : context_(context) {}
+  // F at the two points of edge, which becomes the edge before.
+  std::pair<std::optional<long double>, std::optional<long double>> Of(const GridEdge& edge) {
+    const Known p = Value(edge.A, edge.B);
+    const Known q = Value(edge.A2, edge.B2);
+    before_ = {p, q};
+    return {p.Value, q.Value};
+  }
+
+ private:
+  struct Known {
+    int A = 0;
+    int B = 0;
+    std::optional<long double> Value;
+  };
+  Known Value(int a, int b) const {
+    for (const std::optional<Known>& known : before_) {
+      if (known && known->A == a && known->B == b) return *known;
+    }
+    return {a, b, ValueAt(context_, a, b)};
+  }
+  const SectionContext& context_;
+  std::array<std::optional<Known>, 2> before_;
+};
+
 // Where F crosses 0 on the edge, in grid units: by F's values at its two points, which have
 // opposite signs; halfway where they are not known.
-PlanePoint CrossingOf(const SectionContext& context, const PlaneGrid& grid, const GridEdge& edge) {
+PlanePoint CrossingOf(const SectionContext& context, const PlaneGrid& grid, const GridEdge& edge,
+                      EdgeValues& values) {
   double t = 0.5;
-  const std::optional<long double> p = ValueAt(context, edge.A, edge.B);
-  const std::optional<long double> q = ValueAt(context, edge.A2, edge.B2);
+  const auto [p, q] = values.Of(edge);
   if (p && q && *p != *q) t = static_cast<double>(std::clamp(*p / (*p - *q), 0.0L, 1.0L));
   return PlanePointOnGrid(grid, context.Axis, edge.A + t * (edge.A2 - edge.A),
                           edge.B + t * (edge.B2 - edge.B));
@@ -81,8 +112,9 @@ void AddTracedCurve(const SectionContext& context, std::span<const GridEdge> edg
   const PlaneGrid grid = GridOf(context);
   SectionCurve curve;
   curve.Points.reserve(edges.size());
+  EdgeValues values(context);
   for (const GridEdge& edge : edges) {
-    const PlanePoint point = CrossingOf(context, grid, edge);
+    const PlanePoint point = CrossingOf(context, grid, edge, values);
     if (curve.Points.empty() || !(curve.Points.back() == point)) curve.Points.push_back(point);
   }
   while (closed && curve.Points.size() > 1 && curve.Points.back() == curve.Points.front())
@@ -101,8 +133,9 @@ void AddTracedPoint(const SectionContext& context, std::span<const GridEdge> edg
   if (edges.empty()) return;
   const PlaneGrid grid = GridOf(context);
   PlanePoint sum;
+  EdgeValues values(context);
   for (const GridEdge& edge : edges) {
-    const PlanePoint point = CrossingOf(context, grid, edge);
+    const PlanePoint point = CrossingOf(context, grid, edge, values);
     sum.Across += point.Across;
     sum.Up += point.Up;
   }
