@@ -394,7 +394,7 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
   context.State.LastGeometry.Level = context.Level;
   // What the section has painted itself, not the canvas's colour, tells the passes which
   // crossings are traced already: a sweep's earlier sections change nothing of a later one.
-  OwnPoints own(context.State.Layout, context.State.Caches.PaintedPoints);
+  OwnPoints own(context.State.Layout, *context.State.Caches.PaintedPoints);
   const auto scan = [&steps, &own](const SectionContext& sampling) {
     SectionContext sampled = sampling;
     sampled.Own = &own;

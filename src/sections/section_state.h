@@ -73,8 +73,9 @@ struct SectionCaches {
   std::shared_ptr<SurfacePreparation> Preparation;
 
   // The grid of the points a section has painted (OwnPoints, frames.h), every point 0 between
-  // sections, kept so that a sweep does not allocate and clear one per section.
-  std::vector<int> PaintedPoints;
+  // sections, kept so that a sweep does not allocate and clear one per section; shared by the
+  // state's copies (the explorer's and the turned view's sections), like the axes.
+  std::shared_ptr<std::vector<int>> PaintedPoints = std::make_shared<std::vector<int>>();
 };
 
 // The section window's shared state: one set for the whole window, not one per running sweep.
