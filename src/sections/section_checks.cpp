@@ -349,39 +349,6 @@ void SectionChecks::DecideAhead(const SectionContext& context, std::span<const G
   for (std::size_t i = 0; i < entries.size(); ++i) *entries[i] = Ahead(decided[i]);
 }
 
-void SectionChecks::DecideBlockAhead(const SectionContext& context, int a, int b) {
-  SectionSampler* const sampler = context.Sampler;
-  if (sampler == nullptr || context.State.Options.ReferenceSampling) return;
-  // The block of the grid that holds (a, b), within the sampler's cache and this one's.
-  constexpr int kBlock = 16;
-  const int blockLeft = left_ + (a - left_) / kBlock * kBlock;
-  const int blockTop = top_ + (b - top_) / kBlock * kBlock;
-  const int samplerRight = sampler->Left() + static_cast<int>(sampler->Columns()) - 1;
-  const int firstColumn = std::max(blockLeft, sampler->Left());
-  const int lastColumn = std::min({blockLeft + kBlock, left_ + columns_ - 1, samplerRight});
-  const int lastRow = std::min(blockTop + kBlock, top_ + rows_ - 1);
-  const auto opposite = [](std::int8_t first, std::int8_t second) {
-    return (first == 1 && second == -1) || (first == -1 && second == 1);
-  };
-  std::vector<GridPair>& pairs = blockPairs_;
-  pairs.clear();
-  const std::int8_t* below = nullptr;
-  for (int row = blockTop; row <= lastRow; ++row) {
-    const std::int8_t* const signs = below != nullptr ? below : sampler->RowSigns(row);
-    if (signs == nullptr) break;
-    below = row < lastRow ? sampler->RowSigns(row + 1) : nullptr;
-    const std::int8_t* const at = signs - sampler->Left();
-    const std::int8_t* const under = below != nullptr ? below - sampler->Left() : nullptr;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      if (column < lastColumn && opposite(at[column], at[column + 1]))
-        pairs.push_back({column, row, false});
-      if (under != nullptr && opposite(at[column], under[column]))
-        pairs.push_back({column, row, true});
-    }
-  }
-  DecideAhead(context, pairs);
-}
-
 bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, int a2, int b2) {
   if (!kept_) Prepare(context);
   if (!decides_) return true;
@@ -389,7 +356,6 @@ bool SectionChecks::CrossingHolds(const SectionContext& context, int a, int b, i
   const bool south = a == a2;
   std::uint8_t* cached = Cached(std::min(a, a2), std::min(b, b2), south);
   SectionState& state = context.State;
-  if (cached != nullptr && *cached == 0) DecideBlockAhead(context, a, b);
   CrossingVerdict verdict;
   if (cached != nullptr && *cached != 0 && *cached <= kAhead) {
     verdict = static_cast<CrossingVerdict>(*cached - 1);

@@ -103,9 +103,6 @@ class SectionChecks {
 
  private:
   void Prepare(const SectionContext& context);
-  // Decides ahead the sign changes within the block of the grid around (a, b) whose signs the
-  // sampler's cache holds: the tracer asks about its neighbours next.
-  void DecideBlockAhead(const SectionContext& context, int a, int b);
   std::uint8_t* Cached(int a, int b, bool south);
 
   std::shared_ptr<SurfacePreparation> kept_;  // null until prepared
@@ -121,7 +118,6 @@ class SectionChecks {
   std::vector<std::pair<int, int>> zerosLeft_;
   std::vector<std::pair<int, int>> undecided_;
   int edgeLooks_ = 0;
-  std::vector<GridPair> blockPairs_;
 };
 
 // Whether the scan's sign change between (a, b) and its neighbour (a2, b2) is a crossing: not
