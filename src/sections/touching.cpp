@@ -125,25 +125,28 @@ class Surface {
     const double ib = std::floor(b);
     const int ga = static_cast<int>(ia);
     const int gb = static_cast<int>(ib);
-    // The corners of the grid cell, kept from the last call: the probes of a search mostly
-    // lie in one cell, and each corner costs two divisions.
-    if (!cell_.valid || cell_.a != ga || cell_.b != gb) {
-      cell_ = {true,
-               ga,
-               gb,
-               SpaceOf(grid_, ga, gb),
-               SpaceOf(grid_, ga + 1, gb),
-               SpaceOf(grid_, ga, gb + 1)};
+    // The corners of the grid cell, kept from earlier calls: a search's probes lie in the few
+    // cells along its line, and each corner costs two divisions. Consecutive cells along either
+    // grid direction take distinct slots.
+    Cell& cell = cells_[static_cast<unsigned>(ga + 5 * gb) % cells_.size()];
+    if (!cell.valid || cell.a != ga || cell.b != gb) {
+      const SpacePoint p = SpaceOf(grid_, ga, gb);
+      const SpacePoint pa = SpaceOf(grid_, ga + 1, gb);
+      const SpacePoint pb = SpaceOf(grid_, ga, gb + 1);
+      cell = {true,
+              ga,
+              gb,
+              p,
+              {pa.X - p.X, pa.Y - p.Y, pa.Z - p.Z},
+              {pb.X - p.X, pb.Y - p.Y, pb.Z - p.Z}};
     }
-    const SpacePoint& p = cell_.p;
+    const SpacePoint& p = cell.p;
     if (a == ia && b == ib) return p;
-    const SpacePoint& pa = cell_.pa;
-    const SpacePoint& pb = cell_.pb;
+    const SpacePoint& da = cell.da;
+    const SpacePoint& db = cell.db;
     const double fa = a - ia;
     const double fb = b - ib;
-    return {p.X + fa * (pa.X - p.X) + fb * (pb.X - p.X),
-            p.Y + fa * (pa.Y - p.Y) + fb * (pb.Y - p.Y),
-            p.Z + fa * (pa.Z - p.Z) + fb * (pb.Z - p.Z)};
+    return {p.X + fa * da.X + fb * db.X, p.Y + fa * da.Y + fb * db.Y, p.Z + fa * da.Z + fb * db.Z};
   }
 
   // A Double within bound of Evaluate(at[k]) for each of the n <= kEachRun points where
@@ -153,18 +156,22 @@ class Surface {
   static constexpr std::size_t kEachRun = CompiledExpr::kLongRun;
   void ApproximateEach(const SpacePoint* at, std::size_t n, double* values, double* bounds,
                        bool* approximated) const {
-    if (!context_.State.Options.TouchingApproximations) {
-      std::fill(approximated, approximated + n, false);
-      return;
-    }
     std::array<std::array<double, kEachRun>, 3> xyz;
     for (std::size_t k = 0; k < n; ++k) {
       xyz[0][k] = at[k].X;
       xyz[1][k] = at[k].Y;
       xyz[2][k] = at[k].Z;
     }
-    expr_.ApproximateEach({xyz[0].data(), n}, {xyz[1].data(), n}, {xyz[2].data(), n}, values,
-                          bounds, approximated);
+    ApproximateEach(xyz[0].data(), xyz[1].data(), xyz[2].data(), n, values, bounds, approximated);
+  }
+  // As above, of the points (x[k], y[k], z[k]).
+  void ApproximateEach(const double* x, const double* y, const double* z, std::size_t n,
+                       double* values, double* bounds, bool* approximated) const {
+    if (!context_.State.Options.TouchingApproximations) {
+      std::fill(approximated, approximated + n, false);
+      return;
+    }
+    expr_.ApproximateEach({x, n}, {y, n}, {z, n}, values, bounds, approximated);
   }
 
   // Whether ApproximateAtGridPoints may give Doubles: not where the plane's own value at a
@@ -340,9 +347,10 @@ class Surface {
     bool valid = false;
     int a = 0;
     int b = 0;
-    SpacePoint p, pa, pb;  // at (a, b), (a + 1, b) and (a, b + 1)
+    SpacePoint p;       // at (a, b)
+    SpacePoint da, db;  // at (a + 1, b) and at (a, b + 1), less p
   };
-  mutable Cell cell_;
+  mutable std::array<Cell, 32> cells_{};
   // AtKeptGridPoint's values over the plane and one step round it, row by row from (PlaneLeft -
   // 1, PlaneTop - 1): whether each is known, and its value where it is one.
   static constexpr std::uint8_t kUnknown = 0;
@@ -405,12 +413,16 @@ class Probe {
   // |F| lies in [Low(), High()]; of a defined point.
   Extended Low() const {
     if (evaluated_) return std::fabs(*exact_);
-    return approximate_ ? (std::fabs(value_) - bound_) * kDown : 0;
+    return approximate_ ? LowDouble() : 0;
   }
   Extended High() const {
     if (evaluated_) return std::fabs(*exact_);
-    return approximate_ ? (std::fabs(value_) + bound_) * kUp : HUGE_VALL;
+    return approximate_ ? HighDouble() : HUGE_VALL;
   }
+  // Whether Low() and High() are LowDouble() and HighDouble(), Doubles as they are.
+  bool RangeOfDoubles() const { return approximate_ && !evaluated_; }
+  double LowDouble() const { return (std::fabs(value_) - bound_) * kDown; }
+  double HighDouble() const { return (std::fabs(value_) + bound_) * kUp; }
 
  private:
   const Surface* surface_ = nullptr;
@@ -429,8 +441,14 @@ class Probe {
 // magnitudes' ranges where these do not overlap, from the exact values where they do (then
 // exact, if given, is set).
 bool Below(Probe& f, Probe& g, bool orEqual, bool* exact = nullptr) {
-  if (f.High() < g.Low()) return true;
-  if (f.Low() > g.High()) return false;
+  // Doubles compare as their Extended values do, without the conversions.
+  if (f.RangeOfDoubles() && g.RangeOfDoubles()) {
+    if (f.HighDouble() < g.LowDouble()) return true;
+    if (f.LowDouble() > g.HighDouble()) return false;
+  } else {
+    if (f.High() < g.Low()) return true;
+    if (f.Low() > g.High()) return false;
+  }
   if (exact != nullptr) *exact = true;
   const Extended ef = std::fabs(*f.Exact());
   const Extended eg = std::fabs(*g.Exact());
@@ -450,10 +468,11 @@ struct LineMinimum {
 // The bracket [Lo, Hi] of a golden-section search and its two inner points.
 struct Bracket {
   static constexpr double kRatio = 0.6180339887498949;
-  double Lo = 0;
-  double Hi = 0;
-  double X1 = 0;
-  double X2 = 0;
+  // Not initialised: the search's look-ahead fills brackets many times over.
+  double Lo;
+  double Hi;
+  double X1;
+  double X2;
 
   static Bracket Of(double reach) {
     const double lo = -reach;
@@ -493,47 +512,46 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   // once: a run of a few points costs about what one point alone does. Those of the next two
   // steps both ways; or, after a few steps the same way (as towards an end of the bracket,
   // where F is monotone), of the next seven steps that way.
-  struct Ahead {
-    double T = 0;
-    SpacePoint Point;
-    double Value = 0;
-    double Bound = 0;
-    bool Approximated = false;
-  };
-  std::array<Ahead, CompiledExpr::kShortRun> ahead;
+  // Each run's entries are written before they are read, and so left uninitialised.
+  constexpr std::size_t kAhead = CompiledExpr::kShortRun;
+  struct {
+    double T[kAhead];
+    double X[kAhead];
+    double Y[kAhead];
+    double Z[kAhead];
+    double Value[kAhead];
+    double Bound[kAhead];
+    bool Approximated[kAhead];
+  } ahead;
   std::size_t aheadCount = 0;
   // The steps taken one way in a row, and that way.
   int sameWay = 0;
   bool lastLeft = false;
   const auto lookAhead = [&](std::initializer_list<double> now, const Bracket& bracket) {
     aheadCount = 0;
-    for (const double t : now) ahead[aheadCount++].T = t;
-    std::array<Bracket, 4> level{bracket};
-    std::size_t width = 1;
+    for (const double t : now) ahead.T[aheadCount++] = t;
     if (sameWay >= 3) {
-      for (Bracket next = bracket; aheadCount < ahead.size();)
-        next = next.Step(lastLeft, ahead[aheadCount++].T);
+      for (Bracket next = bracket; aheadCount < kAhead;)
+        next = next.Step(lastLeft, ahead.T[aheadCount++]);
     }
-    while (aheadCount + 2 * width <= ahead.size()) {
-      std::array<Bracket, 4> next;
-      for (std::size_t k = 0; k < 2 * width; ++k)
-        next[k] = level[k / 2].Step(k % 2 == 0, ahead[aheadCount++].T);
-      level = next;
-      width *= 2;
-      if (2 * width > level.size()) break;
+    // The brackets of the next steps, a level of the tree at a time, each level's in place of
+    // the one before it (from the last, whose parent lies before it), their inner points in
+    // the order left, right of each parent.
+    Bracket level[4];
+    level[0] = bracket;
+    for (std::size_t width = 1; width <= 2 && aheadCount + 2 * width <= kAhead; width *= 2) {
+      for (std::size_t k = 2 * width; k-- > 0;)
+        level[k] = level[k / 2].Step(k % 2 == 0, ahead.T[aheadCount + k]);
+      aheadCount += 2 * width;
     }
-    std::array<SpacePoint, CompiledExpr::kShortRun> points;
-    std::array<double, CompiledExpr::kShortRun> values;
-    std::array<double, CompiledExpr::kShortRun> bounds;
-    std::array<bool, CompiledExpr::kShortRun> approximated;
-    for (std::size_t k = 0; k < aheadCount; ++k) points[k] = ahead[k].Point = pointAt(ahead[k].T);
-    surface.ApproximateEach(points.data(), aheadCount, values.data(), bounds.data(),
-                            approximated.data());
     for (std::size_t k = 0; k < aheadCount; ++k) {
-      ahead[k].Value = values[k];
-      ahead[k].Bound = bounds[k];
-      ahead[k].Approximated = approximated[k];
+      const SpacePoint p = pointAt(ahead.T[k]);
+      ahead.X[k] = p.X;
+      ahead.Y[k] = p.Y;
+      ahead.Z[k] = p.Z;
     }
+    surface.ApproximateEach(ahead.X, ahead.Y, ahead.Z, aheadCount, ahead.Value, ahead.Bound,
+                            ahead.Approximated);
   };
   // Whether two distinct points' Doubles have failed to settle a comparison: the bracket has
   // shrunk to where the values differ by less than the bounds, as it stays, and the later
@@ -541,22 +559,26 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   bool unsettled = false;
   // F at t, one of bracket's inner points (or 0 before the first step); false when the search
   // ends at t.
-  const auto probe = [&](double t, const Bracket& bracket, Probe& value) -> bool {
-    const auto taken = [&]() -> const Ahead* {
+  // F at t, one of bracket's inner points (or 0 before the first step), into p (which the
+  // search drops when it ends); false when the search ends at t.
+  const auto probe = [&](double t, const Bracket& bracket, Probe& p) -> bool {
+    const auto taken = [&]() -> std::size_t {
       for (std::size_t k = 0; k < aheadCount; ++k) {
-        if (std::bit_cast<std::uint64_t>(ahead[k].T) == std::bit_cast<std::uint64_t>(t))
-          return &ahead[k];
+        if (std::bit_cast<std::uint64_t>(ahead.T[k]) == std::bit_cast<std::uint64_t>(t)) return k;
       }
-      return nullptr;
+      return kAhead;
     };
-    const Ahead* known = unsettled ? nullptr : taken();
-    if (known == nullptr && !unsettled) {
-      lookAhead({t}, bracket);
-      known = &ahead[0];
+    if (unsettled) {
+      p = Probe(surface, pointAt(t), false, 0, 0);
+    } else {
+      std::size_t k = taken();
+      if (k == kAhead) {
+        lookAhead({t}, bracket);
+        k = 0;
+      }
+      p = Probe(surface, {ahead.X[k], ahead.Y[k], ahead.Z[k]}, ahead.Approximated[k],
+                ahead.Value[k], ahead.Bound[k]);
     }
-    Probe p = known != nullptr
-                  ? Probe(surface, known->Point, known->Approximated, known->Value, known->Bound)
-                  : Probe(surface, pointAt(t), false, 0, 0);
     if (p.Signed()) {
       if (p.PositiveDouble() != positive) {
         best.outcome = LineMinimum::Lost;
@@ -573,7 +595,6 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
         return false;
       }
     }
-    value = p;
     return true;
   };
   // Golden-section search on [-reach, reach]. The values kept are never 0: a zero ends it.
@@ -583,29 +604,30 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
   if (!probe(0, bracket, f0)) return best;
   best = {LineMinimum::Found, 0, f0};
   if (best.Value.High() <= enough) return best;
-  Probe f1;
-  Probe f2;
-  if (!probe(bracket.X1, bracket, f1) || !probe(bracket.X2, bracket, f2)) return best;
+  // F at the bracket's inner points X1 and X2: after a step the one kept takes the other's
+  // place, and the new point goes into the slot of the one dropped.
+  Probe inner[2];
+  Probe* f1 = &inner[0];
+  Probe* f2 = &inner[1];
+  if (!probe(bracket.X1, bracket, *f1) || !probe(bracket.X2, bracket, *f2)) return best;
   for (int k = 0; k < kGoldenSteps; ++k) {
     // A point kept from an earlier step may be the least found: it is not below itself.
-    if (bracket.X1 != best.T && Below(f1, best.Value, false, &unsettled))
-      best = {LineMinimum::Found, bracket.X1, f1};
-    if (bracket.X2 != best.T && Below(f2, best.Value, false, &unsettled))
-      best = {LineMinimum::Found, bracket.X2, f2};
+    if (bracket.X1 != best.T && Below(*f1, best.Value, false, &unsettled)) {
+      best.T = bracket.X1;
+      best.Value = *f1;
+    }
+    if (bracket.X2 != best.T && Below(*f2, best.Value, false, &unsettled)) {
+      best.T = bracket.X2;
+      best.Value = *f2;
+    }
     if (best.Value.High() <= enough) return best;
     double t = 0;
-    const bool left = Below(f1, f2, true, &unsettled);
+    const bool left = Below(*f1, *f2, true, &unsettled);
     sameWay = left == lastLeft ? sameWay + 1 : 1;
     lastLeft = left;
-    if (left) {
-      bracket = bracket.Step(true, t);
-      f2 = f1;
-      if (!probe(t, bracket, f1)) return best;
-    } else {
-      bracket = bracket.Step(false, t);
-      f1 = f2;
-      if (!probe(t, bracket, f2)) return best;
-    }
+    bracket = bracket.Step(left, t);
+    std::swap(f1, f2);
+    if (!probe(t, bracket, left ? *f1 : *f2)) return best;
   }
   return best;
 }
