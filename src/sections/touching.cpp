@@ -121,8 +121,11 @@ class Surface {
 
   // The point of space at grid position (a, b).
   SpacePoint PointAt(double a, double b) const {
-    const double ia = std::floor(a);
-    const double ib = std::floor(b);
+    return PointAt(a, std::floor(a), b, std::floor(b));
+  }
+  // As PointAt(a, b), given ia = std::floor(a) and ib = std::floor(b): a search along one grid
+  // direction takes the other's once.
+  SpacePoint PointAt(double a, double ia, double b, double ib) const {
     const int ga = static_cast<int>(ia);
     const int gb = static_cast<int>(ib);
     // The corners of the grid cell, kept from earlier calls: a search's probes lie in the few
@@ -505,8 +508,14 @@ LineMinimum MinimiseAlong(const Surface& surface, double a, double b, bool along
                           bool positive, Extended enough = -1) {
   if (!surface.NeverLostNear()) enough = -1;
   LineMinimum best;
+  const double fixedFloor = std::floor(alongA ? b : a);
   const auto pointAt = [&](double t) {
-    return alongA ? surface.PointAt(a + t, b) : surface.PointAt(a, b + t);
+    if (alongA) {
+      const double at = a + t;
+      return surface.PointAt(at, std::floor(at), b, fixedFloor);
+    }
+    const double at = b + t;
+    return surface.PointAt(a, fixedFloor, at, std::floor(at));
   };
   // The Doubles of the points asked for now and of those the next steps may ask for, taken at
   // once: a run of a few points costs about what one point alone does. Those of the next two
