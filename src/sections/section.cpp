@@ -379,6 +379,15 @@ void RowPass(const SectionContext& context, const ScanSteps& steps) {
   });
 }
 
+// Both passes' coarse intervals looked at for poles between grid points of one sign.
+void LookBesidePoles(const SectionContext& context, const ScanSteps& steps) {
+  const Layout& layout = context.State.Layout;
+  LookBesidePoles(context, CoarsePositions(layout.PlaneLeft, layout.PlaneRight, steps.Column),
+                  EndsOf(CoarseIntervals(layout.PlaneTop, layout.PlaneBottom, steps.Row)), false);
+  LookBesidePoles(context, CoarsePositions(layout.PlaneTop, layout.PlaneBottom, steps.Row),
+                  EndsOf(CoarseIntervals(layout.PlaneLeft, layout.PlaneRight, steps.Column)), true);
+}
+
 }  // namespace
 
 char AxisLower(Axis axis) {
@@ -403,6 +412,7 @@ void ScanSection(const SectionContext& context, const ScanSteps& steps) {
     TraceDeferred(sampled);
     CountPieces(sampled);
     DrawTouchingZeros(sampled);
+    LookBesidePoles(sampled, steps);
     CountUndecided(sampled, std::max(steps.Column, steps.Row));
   };
   if (context.Sampler) {

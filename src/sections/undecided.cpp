@@ -1,5 +1,6 @@
 #include "sections/undecided.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -14,6 +15,12 @@ constexpr int kHalvings = 12;
 // Looks before the domain's edge in one section at most: each costs up to kHalvings + 2 exact
 // evaluations, and a domain cut into many pieces would make them the section's whole cost.
 constexpr int kMostEdgeLooks = 2048;
+// Bounds of F taken in looking for poles along one scan pass's lines at most: a pole curve
+// crossing the lines costs a few bounds on each, which on a plane crossed by many would make
+// them the section's whole cost.
+constexpr int kMostPoleBounds = 512;
+// Halvings that narrow a pole within a grid step before F is evaluated on its two sides.
+constexpr int kPoleHalvings = 24;
 // How close, in grid points, a painted point makes an undecided point decided.
 constexpr int kNear = 2;
 
@@ -69,7 +76,167 @@ bool NearPainted(const SectionContext& context, int a, int b) {
   return false;
 }
 
+// Looks for poles between grid points of one sign on a scan pass's coarse intervals.
+class PoleLook {
+ public:
+  PoleLook(const SectionContext& context, const std::vector<int>& lines,
+           const std::vector<int>& ends, bool alongRows)
+      : context_(context),
+        expr_(context.Checks->Expr(context)),
+        lines_(lines),
+        ends_(ends),
+        alongRows_(alongRows) {}
+
+  void Run() {
+    if (lines_.empty() || ends_.size() < 2) return;
+    Block(0, lines_.size() - 1, 0, ends_.size() - 1);
+  }
+
+ private:
+  // Grid point (a, b) of position along on line.
+  std::pair<int, int> At(int line, int along) const {
+    return alongRows_ ? std::pair{along, line} : std::pair{line, along};
+  }
+
+  // Whether F has a finite bound over the rectangle between lines line and line2, positions
+  // along and along2.
+  bool Bounded(int line, int along, int line2, int along2) const {
+    const auto [a, b] = At(line, along);
+    const auto [a2, b2] = At(line2, along2);
+    return Bounded(SpaceOf(context_, a, b), SpaceOf(context_, a2, b2));
+  }
+
+  // The same over the box with corners p and q.
+  bool Bounded(const SpacePoint& p, const SpacePoint& q) const {
+    const double lo[3] = {std::min(p.X, q.X), std::min(p.Y, q.Y), std::min(p.Z, q.Z)};
+    const double hi[3] = {std::max(p.X, q.X), std::max(p.Y, q.Y), std::max(p.Z, q.Z)};
+    double low = 0;
+    double high = 0;
+    double rounding = 0;
+    // Past the budget the rest counts as bounded: nothing more is looked at.
+    if (++bounds_ > kMostPoleBounds) return true;
+    return expr_.Bound(lo, hi, low, high, rounding) && std::isfinite(low) && std::isfinite(high);
+  }
+
+  // Lines l to l2 and interval ends e to e2 (indices).
+  void Block(std::size_t l, std::size_t l2, std::size_t e, std::size_t e2) {
+    if (Bounded(lines_[l], ends_[e], lines_[l2], ends_[e2])) return;
+    if (l == l2 && e2 == e + 1) {
+      Interval(lines_[l], ends_[e], ends_[e2]);
+      return;
+    }
+    if (l2 - l >= e2 - e - 1 && l2 > l) {
+      const std::size_t mid = l + (l2 - l) / 2;
+      Block(l, mid, e, e2);
+      Block(mid + 1, l2, e, e2);
+    } else {
+      const std::size_t mid = e + (e2 - e) / 2;
+      Block(l, l2, e, mid);
+      Block(l, l2, mid, e2);
+    }
+  }
+
+  int Sign(int line, int along) const {
+    const auto [a, b] = At(line, along);
+    return SignAt(context_, a, b);
+  }
+
+  bool Failing(int k) const {
+    return std::find(failing_.begin(), failing_.end(), k) != failing_.end();
+  }
+
+  // Whether the step from k to k + 1 of line holds a pole alone: no finite bound over it, and
+  // finite ones over both neighbouring steps (where none is found anywhere, as for a form the
+  // bounds do not follow, nothing is shown).
+  bool PoleStep(int line, int from, int to, int k) const {
+    if (!Failing(k)) return false;
+    const bool before = k == from ? Bounded(line, k - 1, line, k) : !Failing(k - 1);
+    const bool after = k + 1 == to ? Bounded(line, k + 1, line, k + 2) : !Failing(k + 1);
+    return before && after;
+  }
+
+  // Whether F, on either side of the pole that the step from k to k + 1 holds, is of the two
+  // classes: the pole is narrowed by halving to the part without a finite bound, and F
+  // evaluated at its ends. A pole where F keeps its class (as 1/x^2's) hides no line.
+  bool ClassChangesAcross(int line, int k) const {
+    const auto [a, b] = At(line, k);
+    const auto [a2, b2] = At(line, k + 1);
+    SpacePoint p = SpaceOf(context_, a, b);
+    SpacePoint q = SpaceOf(context_, a2, b2);
+    for (int halving = 0; halving < kPoleHalvings; ++halving) {
+      const SpacePoint m = Midpoint(p, q);
+      if (m == p || m == q) break;
+      if (!Bounded(p, m)) {
+        q = m;
+      } else if (!Bounded(m, q)) {
+        p = m;
+      } else {
+        return false;
+      }
+    }
+    std::uint64_t& evaluations = context_.State.Counters.CheckEvaluations;
+    const std::optional<Extended> before = ValueAt(expr_, p, evaluations);
+    const std::optional<Extended> after = ValueAt(expr_, q, evaluations);
+    return before && after && (*before > 0) != (*after > 0);
+  }
+
+  void Interval(int line, int from, int to) {
+    try {
+      const int sign = Sign(line, from);
+      if (sign == 0 || Sign(line, to) != sign) return;
+      failing_.clear();
+      Steps(line, from, to);
+      bool pole = false;
+      for (const int k : failing_) pole = pole || PoleStep(line, from, to, k);
+      if (!pole) return;
+      // F of one sign at both ends and a pole between: the pass does not walk here, so each
+      // change of sign between neighbours that is no pole's jump is a line it does not see, and
+      // a pole between neighbours of one sign where F changes its class hides one beside it.
+      int here = sign;
+      for (int k = from; k < to; ++k) {
+        const int next = Sign(line, k + 1);
+        const bool hidden = Failing(k) ? here == next && here != 0 && PoleStep(line, from, to, k) &&
+                                             ClassChangesAcross(line, k)
+                                       : here * next < 0;
+        if (hidden) {
+          const auto [a, b] = At(line, k);
+          context_.Checks->NoteUndecided(a, b);
+        }
+        here = next;
+      }
+    } catch (const ArithmeticError&) {
+      // a sample that faults: the pass raises none here either
+    }
+  }
+
+  // The single steps from along to along2 without a finite bound, into failing_.
+  void Steps(int line, int along, int along2) {
+    if (Bounded(line, along, line, along2)) return;
+    if (along2 == along + 1) {
+      failing_.push_back(along);
+      return;
+    }
+    const int mid = along + (along2 - along) / 2;
+    Steps(line, along, mid);
+    Steps(line, mid, along2);
+  }
+
+  const SectionContext& context_;
+  const CompiledExpr& expr_;
+  const std::vector<int>& lines_;
+  const std::vector<int>& ends_;
+  const bool alongRows_;
+  std::vector<int> failing_;
+  mutable int bounds_ = 0;
+};
+
 }  // namespace
+
+void LookBesidePoles(const SectionContext& context, const std::vector<int>& lines,
+                     const std::vector<int>& ends, bool alongRows) {
+  if (!context.Checks || !context.Checks->Decides(context)) return;
+  PoleLook(context, lines, ends, alongRows).Run();
+}
 
 void LookBeforeEdge(const SectionContext& context, int a, int b, int a2, int b2) {
   if (!context.Checks) return;

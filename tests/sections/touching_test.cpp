@@ -128,6 +128,40 @@ TEST(SectionWords, UncertainWhereTheGridCannotTell) {
   for (const Case& c : cases) ExpectInBothViews(c);
 }
 
+// A pole between two grid points of one sign hides the line beside it from a grid that steps
+// over both (F comes back to its sign through 0), and so does a coarse step of the scan over a
+// pole and a line: such a section is uncertain. Poles whose lines the grid shows, and a pole
+// where F keeps its sign, leave the words as they are.
+TEST(SectionWords, UncertainBesidePolesTheGridStepsOver) {
+  struct PoleCase {
+    const char* name;
+    const char* expr;
+    int offset;  // of the z plane
+    bool uncertain;
+  };
+  const PoleCase cases[] = {
+      {"lines beside tg's poles, 20 periods in a unit", "z-tg(20*x)", 78, true},
+      {"a line beside a quotient's pole within one grid step", "(x-0.2)/(x-0.195)", 0, true},
+      {"tg's lines through 0", "z-tg(x)", 0, false},
+      {"tg's lines at 1", "z-tg(x)", 26, false},
+      {"tg's lines at 3", "z-tg(x)", 78, false},
+      {"tg's lines at -0.5", "z-tg(x)", -13, false},
+      {"a pole where F keeps its sign", "z-1/(x-0.2)^2", 78, false},
+      {"the lines of two quotients' poles", "1/(x-0.5)+1/(y+0.3)-z", 26, false},
+      {"the lines of a product of tangents", "z-tg(x)*tg(y)", 26, false},
+  };
+  for (const PoleCase& c : cases) {
+    for (const int resolution : {1, 20}) {
+      SCOPED_TRACE(std::string(c.name) + " at coefficient " + std::to_string(resolution));
+      const SectionClass window = Oblique(c.expr, Axis::Z, c.offset, resolution);
+      const SectionClass explorer = Flat(c.expr, Axis::Z, c.offset, resolution);
+      EXPECT_EQ(window.Uncertain > 0, c.uncertain)
+          << "section window: " << SectionClassText(window);
+      EXPECT_EQ(explorer.Uncertain > 0, c.uncertain) << "explorer: " << SectionClassText(explorer);
+    }
+  }
+}
+
 // Counts are the picture's: pieces of one drawn curve are one curve, a curve that only touches
 // the plane's edge stays closed, one cut by the edge is the arcs drawn, and lines that cross
 // stay two.
