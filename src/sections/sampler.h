@@ -24,6 +24,12 @@ struct SpacePoint {
 };
 std::ostream& operator<<(std::ostream& out, const SpacePoint& point);
 
+// The point halfway between p and q, as the halvings towards a crossing, a jump or the domain's
+// edge take it.
+inline SpacePoint Midpoint(const SpacePoint& p, const SpacePoint& q) {
+  return {0.5 * (p.X + q.X), 0.5 * (p.Y + q.Y), 0.5 * (p.Z + q.Z)};
+}
+
 // A section's plane as sampling sees it: grid point (a, b) stands for the point of space whose
 // Column coordinate is (a - ColumnOrigin) / ColumnUnit, whose Row coordinate is
 // (RowOrigin - b) / RowUnit and whose third coordinate is Level, each quotient formed in

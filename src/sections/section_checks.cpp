@@ -11,10 +11,6 @@ namespace {
 
 constexpr int kMostHalvings = 24;
 
-SpacePoint Midpoint(const SpacePoint& p, const SpacePoint& q) {
-  return {0.5 * (p.X + q.X), 0.5 * (p.Y + q.Y), 0.5 * (p.Z + q.Z)};
-}
-
 // The coordinates that differ between (a, b) and (a + 1, b), and between (a, b) and (a, b + 1).
 std::array<bool, 3> Varying(const SpacePoint& p, const SpacePoint& q) {
   return {p.X != q.X, p.Y != q.Y, p.Z != q.Z};

@@ -24,10 +24,6 @@ constexpr int kPoleHalvings = 24;
 // How close, in grid points, a painted point makes an undecided point decided.
 constexpr int kNear = 2;
 
-SpacePoint Midpoint(const SpacePoint& p, const SpacePoint& q) {
-  return {0.5 * (p.X + q.X), 0.5 * (p.Y + q.Y), 0.5 * (p.Z + q.Z)};
-}
-
 // Whether F, halved from p (where it is defined, positive or not) towards q (where it is not),
 // takes the other class or 0 before it becomes undefined. A fault counts as undefined.
 bool HiddenBeforeEdge(const CompiledExpr& expr, SpacePoint p, SpacePoint q, bool positive,
